@@ -1,7 +1,7 @@
 // Speed of the runs into in-memory log and chart sinks.
 #include <benchmark/benchmark.h>
 
-#include "model/sim_state.h"
+#include "runs/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
 

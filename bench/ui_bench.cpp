@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "model/sim_state.h"
+#include "runs/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "ui/form1.h"
 

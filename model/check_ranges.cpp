@@ -1,17 +1,16 @@
 #include "model/check_ranges.h"
 
-bool CheckRanges(const TModelParams& p, TMessageBox& box)
+#include "model/param_table.h"
+
+bool CheckRanges(const TModelParams& params, TMessageBox& box)
 {
-    const bool fails = p.StepSize >= 0.10001                                       //
-                       || p.StepSize == 0                                          //
-                       || p.StepSize <= -0.10001                                   //
-                       || p.StepCount > 1000                                       //
-                       || p.TransportVelocity > 1000 || p.TransportVelocity < -1000  //
-                       || p.Mass > 10000                                           //
-                       || p.SpringConstant > 10000 || p.SpringConstant < -10000    //
-                       || p.CoefA > 1 || p.CoefA < -1                              //
-                       || p.CoefB > 1 || p.CoefB < -1                              //
-                       || p.CoefC > 1000 || p.CoefC < -1000;
-    if (fails) box.Show(MsgOutOfRange);
-    return !fails;
+    // One message however many values are out of range; the order of the
+    // tests cannot change the outcome, as none has a side effect.
+    for (const TParamField& field : ParamFields) {
+        if (OutOfRange(field, ParamValue(params, field))) {
+            box.Show(MsgOutOfRange);
+            return false;
+        }
+    }
+    return true;
 }

@@ -5,12 +5,15 @@
 #include <locale.h>
 
 #include "model/app_error.h"
+#include "model/param_table.h"
 
 char DecimalSeparator = '.';
 
 TFieldTexts StartFieldTexts()
 {
-    return {"500", "0.1", "10", "1", "1", "0.002", "0.000001", "4"};
+    TFieldTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = ParamFields[i].StartText;
+    return texts;
 }
 
 namespace {
@@ -50,7 +53,7 @@ std::int32_t StrToInt(const std::string& text)
 // Accepts blanks around, an optional sign, digits with at most one decimal
 // separator (a lone separator reads as 0), and an optional exponent after at
 // least one digit. A value beyond the double range comes back infinite.
-double StrToFloat(const std::string& text)
+double StrToFloat(const std::string& text, char separator)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -59,19 +62,19 @@ double StrToFloat(const std::string& text)
     canonical.reserve(n + 2);
     if (i < n && (text[i] == '-' || text[i] == '+')) canonical += text[i++];
     bool digits = false;
-    bool separator = false;
+    bool seenSeparator = false;
     for (; i < n; ++i) {
         if (IsDigit(text[i])) {
             canonical += text[i];
             digits = true;
-        } else if (text[i] == DecimalSeparator && !separator) {
+        } else if (text[i] == separator && !seenSeparator) {
             canonical += '.';
-            separator = true;
+            seenSeparator = true;
         } else {
             break;
         }
     }
-    if (!digits && !separator) RaiseError(InvalidFloatMessage(text));
+    if (!digits && !seenSeparator) RaiseError(InvalidFloatMessage(text));
     if (!digits) canonical += '0';
     if (digits && i < n && (text[i] == 'e' || text[i] == 'E')) {
         canonical += 'e';
@@ -89,13 +92,15 @@ double StrToFloat(const std::string& text)
     return ParseCDouble(canonical);
 }
 
-void ReadParams(TModelParams& params, const TFieldTexts& texts)
+void ReadParams(TModelParams& params, const TFieldTexts& texts, char separator)
 {
     // Each value is stored before the next field is read: a failing field
     // leaves the earlier ones converted.
-    params.StepCount = StrToInt(texts[0]);
-    double* const targets[] = {&params.StepSize, &params.TransportVelocity, &params.Mass,
-                               &params.SpringConstant, &params.CoefA, &params.CoefB,
-                               &params.CoefC};
-    for (std::size_t k = 0; k < 7; ++k) *targets[k] = Stored(StrToFloat(texts[k + 1]));
+    for (std::size_t i = 0; i < ParamFields.size(); ++i) {
+        const TParamField& field = ParamFields[i];
+        if (field.IntegerValue)
+            params.*field.IntegerValue = StrToInt(texts[i]);
+        else
+            params.*field.FloatValue = Stored(StrToFloat(texts[i], separator));
+    }
 }

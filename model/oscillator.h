@@ -1,11 +1,14 @@
 #pragma once
-// Friction characteristic and equation of motion; both read Sim.Params.
+// Friction characteristic and equation of motion, as pure functions of the
+// parameters they are given.
+#include "model/model_params.h"
 
 // -a*w + b*w^3 + c for w > 0, -a*w + b*w^3 - c for w <= 0.
-double FrictionValue(double w);
+double FrictionValue(const TModelParams& params, double w);
 
-// x'' = (-FrictionValue(v - v0) - k*x) / m, with k/m held in SpringRatio.
-double Acceleration(double t, double x, double v);
+// x'' with w = v - v0: -FrictionValue(w)/m - SpringRatio*x. The spring term is
+// k/m * x and is not divided by the mass again (t takes no part).
+double Acceleration(const TModelParams& params, double t, double x, double v);
 
 // SpringConstant / Mass with the platform's division errors.
 double SpringRatioOf(double springConstant, double mass);

@@ -6,10 +6,13 @@
 #include "model/check_ranges.h"
 #include "model/integrator.h"
 #include "model/oscillator.h"
-#include "model/sim_state.h"
 #include "runs/number_text.h"
+#include "runs/sim_state.h"
 
 namespace {
+
+// The integrator takes a plain function; this one reads the current parameters.
+double CurrentAcceleration(double t, double x, double v) { return Acceleration(Sim.Params, t, x, v); }
 
 // The two runs label their parameter blocks slightly differently; saved logs
 // keep both forms.
@@ -79,7 +82,7 @@ void IntegrateFromRest(const TModelParams& p)
     tr.Time[0] = 0;
     tr.Position[0] = 0;
     tr.Velocity[0] = 0;
-    IntegrateRKN(Acceleration, tr.Position, tr.Velocity, 0, 0, 0, p.StepSize, p.StepCount);
+    IntegrateRKN(CurrentAcceleration, tr.Position, tr.Velocity, 0, 0, 0, p.StepSize, p.StepCount);
 }
 
 // Relative velocity and friction of index i.
@@ -88,7 +91,7 @@ void DeriveFriction(const TModelParams& p, int i)
     TTrajectory& tr = Sim.Trajectory;
     const double w = Stored(tr.Velocity[i] - p.TransportVelocity);
     tr.RelVelocity[i] = w;
-    tr.Friction[i] = FrictionValue(w);
+    tr.Friction[i] = FrictionValue(p, w);
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ void RunFull(const TFieldTexts& texts, const TRunPorts& ports)
     if (!CheckRanges(p, ports.Box)) return;
 
     ports.Log.Clear();
-    Sim.StepIndex = 0;
+    RestartStepSequence();
     ClearAllSeries(ports.Charts);
     AppendParamBlock(ports.Log, p, FullRunUnits);
 
@@ -148,7 +151,7 @@ void RunStep(const TFieldTexts& texts, const TRunPorts& ports)
     const double w = Stored(tr.Velocity[j] - p.TransportVelocity);
     tr.RelVelocity[j] = w;
     tr.Time[j] = Stored(tr.Time[j - 1] + p.StepSize);
-    tr.Friction[j] = FrictionValue(w);
+    tr.Friction[j] = FrictionValue(p, w);
 
     std::string row;
     BuildDataRow(row, j, p.StepSize, "   ");

@@ -13,3 +13,9 @@ void RunFull(const TFieldTexts& texts, const TRunPorts& ports);
 
 // "Krokuj": shows one more index of the current step sequence.
 void RunStep(const TFieldTexts& texts, const TRunPorts& ports);
+
+// What a front end may do to the simulation state besides running:
+// start the next "Krokuj" over (any edit of a field does this) ...
+void RestartStepSequence();
+// ... and set the parameters the fields show at start-up.
+void ResetToStartValues();

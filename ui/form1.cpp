@@ -7,11 +7,14 @@
 #include <QProxyStyle>
 #include <QTextOption>
 
-#include "model/sim_state.h"
+#include <algorithm>
+#include <vector>
+
+#include "frontend/help_text.h"
+#include "frontend/key_filter.h"
+#include "model/param_table.h"
 #include "runs/runs.h"
 #include "ui/fonts.h"
-#include "ui/help_text.h"
-#include "ui/key_filter.h"
 
 // The resources live in a static library: reference them so the linker keeps them.
 static void LoadResources()
@@ -50,28 +53,32 @@ public:
 // labels come out near the sizes they were laid out for.
 QFont FormFont(int pixelSize) { return PixelFont(QString::fromLatin1(WindowFontFamily), pixelSize); }
 
-QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int pixelSize = 16)
+QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view caption, int left, int top,
+                  int pixelSize = 16)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    auto* label = new QLabel(QString::fromUtf8(caption.data(), qsizetype(caption.size())), parent);
+    label->setObjectName(QLatin1String(name));
     label->setFont(FormFont(pixelSize));
     label->move(left, top);
     label->adjustSize();  // a label sizes itself to its caption
     return label;
 }
 
-TEditField* MakeEdit(QWidget* parent, const char* text, const char* hint, int left, int top,
-                     int width)
+TEditField* MakeEdit(QWidget* parent, const TParamField& field)
 {
-    auto* edit = new TEditField(QString::fromUtf8(text), parent);
-    edit->setGeometry(left, top, width, 21);
-    edit->setToolTip(QString::fromUtf8(hint));
+    const auto qs = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
+    auto* edit = new TEditField(qs(field.StartText), parent);
+    edit->setObjectName(qs(field.Control));
+    edit->setGeometry(field.Left, field.Top, field.Width, FieldHeight);
+    edit->setToolTip(qs(field.Hint));
     edit->setToolTipDuration(HintDuration);
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, const char* hint, int top)
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint, int top)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QLatin1String(name));
     button->setGeometry(936, top, 113, 25);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -82,9 +89,10 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* hint, 
     return button;
 }
 
-TChartPanel* MakeChart(QWidget* parent, const char* title, int left, int top)
+TChartPanel* MakeChart(QWidget* parent, int slot, const char* title, int left, int top)
 {
     auto* chart = new TChartPanel(QString::fromUtf8(title), parent);
+    chart->setObjectName(QStringLiteral("Chart%1").arg(slot));
     chart->setGeometry(left, top, 450, 350);
     chart->setFocusPolicy(Qt::StrongFocus);  // charts are tab stops
     return chart;
@@ -99,13 +107,6 @@ QPixmap IconPixmap()
 std::u16string_view TextOf(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-void FilterKey(TEditField* field, TFilterKind kind, char16_t& Key)
-{
-    const QString text = field->text();
-    const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-    if (!KeyPasses(kind, Key, TextOf(text), field->SelStart(), separator)) Key = 0;
 }
 
 }  // namespace
@@ -138,55 +139,40 @@ void TForm1::BuildControls()
     resize(ClientWidth, ClientHeight);
     move(228, 87);  // of the outer frame
 
-    // Created in the window's declaration order; positions are absolute and
-    // no layout moves them when the window is resized.
-    Button1 = MakeButton(this, "Vykresli", "Vykreslí všetky grafy.", 392);
-    Chart1 = MakeChart(this, "súradnica vs. čas", 24, 56);
-    Chart2 = MakeChart(this, "rýchlosť vs. súradnica", 480, 56);
-    Chart3 = MakeChart(this, "rýchlosť vs. čas", 24, 408);
-    Chart4 = MakeChart(this, "f() vs. rýchlosť", 480, 408);
-    Label1 = MakeLabel(this, "počet krokov:", 936, 128);
-    Label3 = MakeLabel(this, "unášacia rýchlosť [m/s]:", 936, 156);
-    Label4 = MakeLabel(this, "hmotnosť [kg]:", 936, 182);
-    Label5 = MakeLabel(this, "konštanta pružiny [N/m]:", 936, 209);
-    Label6 = MakeLabel(this, "koeficient a:", 936, 235);
-    Label7 = MakeLabel(this, "koeficient b:", 936, 261);
-    Label8 = MakeLabel(this, "koeficient trenia:", 936, 288);
-    Edit1 = MakeEdit(this, "500", "500 <1; 1000>", 1128, 128, 54);
-    Edit3 = MakeEdit(this, "10", "10 <-1000; 1000>", 1128, 156, 54);
-    Edit4 = MakeEdit(this, "1", "1 (0; 10000>", 1128, 182, 54);
-    Edit5 = MakeEdit(this, "1", "1 (0; 1000>", 1128, 209, 54);
-    Edit6 = MakeEdit(this, "0.002", "0.002 <0; 1>", 1128, 235, 54);
-    Edit7 = MakeEdit(this, "0.000001", "0.000001 <0; 1>", 1128, 261, 54);
-    Edit8 = MakeEdit(this, "4", "4 <0; 10>", 1128, 288, 54);
-    Button2 = MakeButton(this, "Ulož",
+    // Positions are absolute and no layout moves them when the window is resized.
+    MakeLabel(this, "Label2", "Nelineárny mechanický systém", 440, 8, 32);
+    MakeLabel(this, "Label9", "Výstup", 1248, 64);
+    MakeLabel(this, "Label10", "Nastavenie parametrov modelu:", 936, 64);
+    Charts = {MakeChart(this, 1, "súradnica vs. čas", 24, 56), MakeChart(this, 2, "rýchlosť vs. súradnica", 480, 56),
+              MakeChart(this, 3, "rýchlosť vs. čas", 24, 408), MakeChart(this, 4, "f() vs. rýchlosť", 480, 408)};
+    Button3 = MakeButton(this, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
+    Button1 = MakeButton(this, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
+    Button2 = MakeButton(this, "Button2", "Ulož",
                          "Uloží grafy a \"výstup\" do suborov vo formate: "
                          "rok:mesiac:den:hodina:min:sekunda...",
                          424);
-    Button3 = MakeButton(this, "Krokuj",
-                         "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
+    Button4 = MakeButton(this, "Button4", "Pomoc", nullptr, 456);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1184, 104, 209, 665);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setTabChangesFocus(true);
-    Label2 = MakeLabel(this, "Nelineárny mechanický systém", 440, 8, 32);
-    Label9 = MakeLabel(this, "Výstup", 1248, 64);
-    Label10 = MakeLabel(this, "Nastavenie parametrov modelu:", 936, 64);
-    Label11 = MakeLabel(this, "veľkosť kroku", 936, 104);
-    Edit2 = MakeEdit(this, "0.1", "0.1 (0; 0.1>", 1128, 104, 57);
-    Button4 = MakeButton(this, "Pomoc", nullptr, 456);
+    // The fields come after the output area: Edit2 reaches one pixel into it
+    // and is drawn on top.
+    for (std::size_t i = 0; i < ParamFields.size(); ++i) {
+        const TParamField& field = ParamFields[i];
+        const std::string label(field.Label);
+        MakeLabel(this, label.c_str(), field.Caption, field.LabelLeft, field.Top);
+        Edits[i] = MakeEdit(this, field);
+    }
 
     MemoLog = std::make_unique<TMemoLog>(Memo1);
-    ChartSlots = std::make_unique<TQtChartSlots>(std::array{Chart1, Chart2, Chart3, Chart4});
+    ChartSlots = std::make_unique<TQtChartSlots>(Charts);
 
-    QWidget* const tabOrder[] = {Button3, Button1, Button2, Chart1, Chart2, Chart3,
-                                 Chart4,  Edit1,   Edit3,   Edit4,  Edit5,  Edit6,
-                                 Edit7,   Edit8,   Memo1,   Edit2,  Button4};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    SetTabOrder();
 
     // Enter presses the focused button, as Space does; Qt's push buttons only
     // take Enter when they are default buttons, and none is.
@@ -196,43 +182,45 @@ void TForm1::BuildControls()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
+    WireFields();
+}
 
+void TForm1::SetTabOrder()
+{
+    std::vector<std::pair<int, QWidget*>> stops = {{0, Button3}, {1, Button1}, {2, Button2}, {14, Memo1}, {16, Button4}};
+    for (std::size_t slot = 0; slot < Charts.size(); ++slot) stops.emplace_back(3 + int(slot), Charts[slot]);
+    for (std::size_t i = 0; i < ParamFields.size(); ++i) stops.emplace_back(ParamFields[i].TabOrder, Edits[i]);
+    std::sort(stops.begin(), stops.end());
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+}
+
+void TForm1::WireFields()
+{
     using TKeyPress = void (TForm1::*)(QObject*, char16_t&);
     using TChange = void (TForm1::*)(QObject*);
-    const struct {
-        TEditField* Field;
-        TKeyPress KeyPress;
-        TChange Change;
-    } fields[] = {
-        {Edit1, &TForm1::Edit1KeyPress, &TForm1::Edit1Change},
-        {Edit2, &TForm1::Edit2KeyPress, &TForm1::Edit2Change},
-        {Edit3, &TForm1::Edit3KeyPress, &TForm1::Edit3Change},
-        {Edit4, &TForm1::Edit4KeyPress, &TForm1::Edit4Change},
-        {Edit5, &TForm1::Edit5KeyPress, &TForm1::Edit5Change},
-        {Edit6, &TForm1::Edit6KeyPress, &TForm1::Edit6Change},
-        {Edit7, &TForm1::Edit7KeyPress, &TForm1::Edit7Change},
-        {Edit8, &TForm1::Edit8KeyPress, &TForm1::Edit8Change},
-    };
-    for (const auto& f : fields) {
-        f.Field->SetKeyPressHandler(
-            [this, keyPress = f.KeyPress](QObject* sender, char16_t& key) { (this->*keyPress)(sender, key); });
-        connect(f.Field, &QLineEdit::textChanged, this,
-                [this, field = f.Field, change = f.Change] { (this->*change)(field); });
+    // Field order, Edit1 ... Edit8.
+    const std::array<std::pair<TKeyPress, TChange>, 8> handlers = {{
+        {&TForm1::Edit1KeyPress, &TForm1::Edit1Change},
+        {&TForm1::Edit2KeyPress, &TForm1::Edit2Change},
+        {&TForm1::Edit3KeyPress, &TForm1::Edit3Change},
+        {&TForm1::Edit4KeyPress, &TForm1::Edit4Change},
+        {&TForm1::Edit5KeyPress, &TForm1::Edit5Change},
+        {&TForm1::Edit6KeyPress, &TForm1::Edit6Change},
+        {&TForm1::Edit7KeyPress, &TForm1::Edit7Change},
+        {&TForm1::Edit8KeyPress, &TForm1::Edit8Change},
+    }};
+    for (std::size_t i = 0; i < Edits.size(); ++i) {
+        TEditField* const field = Edits[i];
+        const auto [keyPress, change] = handlers[i];
+        field->SetKeyPressHandler([this, keyPress](QObject* sender, char16_t& key) { (this->*keyPress)(sender, key); });
+        connect(field, &QLineEdit::textChanged, this, [this, field, change] { (this->*change)(field); });
     }
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
     DecimalSeparator = '.';
-    TModelParams& p = Sim.Params;
-    p.CoefA = 0.002;
-    p.CoefB = 0.000001;
-    p.CoefC = 4;
-    p.TransportVelocity = 10;
-    p.StepSize = 0.1;
-    p.StepCount = 500;
-    p.SpringConstant = 1;
-    p.Mass = 1;
+    ResetToStartValues();
     MemoLog->Clear();
     MemoLog->Flush();
     // Date and time texts for file names are always "yymmdd" and "hhmmss"
@@ -267,16 +255,12 @@ TRunPorts TForm1::Ports() { return TRunPorts{*MemoLog, *ChartSlots, *MessageBox}
 
 TFieldTexts TForm1::FieldTexts() const
 {
-    return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
-            Edit4->text().toStdString(), Edit5->text().toStdString(), Edit6->text().toStdString(),
-            Edit7->text().toStdString(), Edit8->text().toStdString()};
+    TFieldTexts texts;
+    for (std::size_t i = 0; i < Edits.size(); ++i) texts[i] = Edits[i]->text().toStdString();
+    return texts;
 }
 
-TChartPanel* TForm1::Chart(int slot) const
-{
-    const std::array charts{Chart1, Chart2, Chart3, Chart4};
-    return charts.at(std::size_t(slot - 1));
-}
+TChartPanel* TForm1::Chart(int slot) const { return Charts.at(std::size_t(slot - 1)); }
 
 void TForm1::Button1Click(QObject* /*Sender*/)
 {
@@ -306,46 +290,37 @@ void TForm1::Button4Click(QObject* /*Sender*/)
     Handle([this] { ShowHelp(*MemoLog); });
 }
 
-// Keystroke filters: a discarded character becomes 0.
-void TForm1::Edit1KeyPress(QObject*, char16_t& Key)
+// Keystroke filter of one field, by the kind its parameter takes: a
+// discarded character becomes 0.
+void TForm1::FilterKey(std::size_t field, char16_t& Key)
 {
-    Handle([&] { FilterKey(Edit1, TFilterKind::Digits, Key); });
-}
-void TForm1::Edit2KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit2, TFilterKind::SignedDecimal, Key); });
-}
-void TForm1::Edit3KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit3, TFilterKind::SignedDecimal, Key); });
-}
-void TForm1::Edit4KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit4, TFilterKind::UnsignedDecimal, Key); });
-}
-void TForm1::Edit5KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit5, TFilterKind::UnsignedDecimal, Key); });
-}
-void TForm1::Edit6KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit6, TFilterKind::SignedDecimal, Key); });
-}
-void TForm1::Edit7KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit7, TFilterKind::SignedDecimal, Key); });
-}
-void TForm1::Edit8KeyPress(QObject*, char16_t& Key)
-{
-    Handle([&] { FilterKey(Edit8, TFilterKind::SignedDecimal, Key); });
+    Handle([&] {
+        const QString text = Edits[field]->text();
+        const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
+        if (!KeyPasses(ParamFields[field].Filter, Key, TextOf(text), Edits[field]->SelStart(), separator)) Key = 0;
+    });
 }
 
 // Any change of a field starts the next "Krokuj" over.
-void TForm1::Edit1Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit2Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit3Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit4Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit5Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit6Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit7Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
-void TForm1::Edit8Change(QObject*) { Handle([] { Sim.StepIndex = 0; }); }
+void TForm1::FieldChanged()
+{
+    Handle([] { RestartStepSequence(); });
+}
+
+void TForm1::Edit1KeyPress(QObject*, char16_t& Key) { FilterKey(0, Key); }
+void TForm1::Edit2KeyPress(QObject*, char16_t& Key) { FilterKey(1, Key); }
+void TForm1::Edit3KeyPress(QObject*, char16_t& Key) { FilterKey(2, Key); }
+void TForm1::Edit4KeyPress(QObject*, char16_t& Key) { FilterKey(3, Key); }
+void TForm1::Edit5KeyPress(QObject*, char16_t& Key) { FilterKey(4, Key); }
+void TForm1::Edit6KeyPress(QObject*, char16_t& Key) { FilterKey(5, Key); }
+void TForm1::Edit7KeyPress(QObject*, char16_t& Key) { FilterKey(6, Key); }
+void TForm1::Edit8KeyPress(QObject*, char16_t& Key) { FilterKey(7, Key); }
+
+void TForm1::Edit1Change(QObject*) { FieldChanged(); }
+void TForm1::Edit2Change(QObject*) { FieldChanged(); }
+void TForm1::Edit3Change(QObject*) { FieldChanged(); }
+void TForm1::Edit4Change(QObject*) { FieldChanged(); }
+void TForm1::Edit5Change(QObject*) { FieldChanged(); }
+void TForm1::Edit6Change(QObject*) { FieldChanged(); }
+void TForm1::Edit7Change(QObject*) { FieldChanged(); }
+void TForm1::Edit8Change(QObject*) { FieldChanged(); }

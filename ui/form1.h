@@ -1,10 +1,13 @@
 #pragma once
 // Form1, the program's one window: charts, parameter fields, buttons and the
 // output area at fixed positions, and one handler per control event.
-#include <QLabel>
+//
+// The controls are the window's own; tests and tools find them by their
+// object names ("Button1", "Edit3", "Memo1", "Label9", "Chart2", ...).
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "model/message_box.h"
@@ -25,36 +28,6 @@ public:
     // With boxes supplied by the caller (tests record what they would show).
     TForm1(TMessageBox& messageBox, TErrorBox& errorBox, QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // Controls, owned by the window.
-    QPushButton* Button1;
-    TChartPanel* Chart1;
-    TChartPanel* Chart2;
-    TChartPanel* Chart3;
-    TChartPanel* Chart4;
-    QLabel* Label1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    TEditField* Edit1;
-    TEditField* Edit3;
-    TEditField* Edit4;
-    TEditField* Edit5;
-    TEditField* Edit6;
-    TEditField* Edit7;
-    TEditField* Edit8;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPlainTextEdit* Memo1;
-    QLabel* Label2;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    TEditField* Edit2;
-    QPushButton* Button4;
 
     // Event handlers.
     void Button1Click(QObject* Sender);
@@ -92,11 +65,23 @@ protected:
 
 private:
     void BuildControls();
+    void WireFields();
+    void SetTabOrder();
+    void FilterKey(std::size_t field, char16_t& Key);
+    void FieldChanged();
     TRunPorts Ports();
     // Every handler body runs through here: errors end up in the error box,
     // and the batched output is shown afterwards in either case.
     template <class Body>
     void Handle(Body&& body);
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    std::array<TChartPanel*, 4> Charts{};
+    std::array<TEditField*, 8> Edits{};  // in field order, Edit1 ... Edit8
+    QPlainTextEdit* Memo1 = nullptr;
 
     std::unique_ptr<TMessageBox> OwnMessageBox;
     std::unique_ptr<TErrorBox> OwnErrorBox;

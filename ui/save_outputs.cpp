@@ -10,7 +10,7 @@
 #include <random>
 
 #include "model/app_error.h"
-#include "ui/windows1250.h"
+#include "frontend/windows1250.h"
 
 namespace {
 

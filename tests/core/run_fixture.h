@@ -1,18 +1,22 @@
 #pragma once
-// Shared set-up for the run tests: fresh simulation state and in-memory sinks.
+// Shared set-up for the run tests.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "error_of.h"
-#include "model/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
+#include "runs/sim_state.h"
 
-class RunFixture : public testing::Test {
-public:
-    void SetUp() override { ResetSimulationState(); }
+// One run case: the simulation state as at program start, in-memory sinks,
+// and the fields' start texts. Loops over cases make a fresh one per case.
+struct TRunCase {
+    TRunCase() { ResetSimulationState(); }
+    TRunCase(const TRunCase&) = delete;
+    TRunCase& operator=(const TRunCase&) = delete;
+
 
     TMemoryLog Log;
     TMemoryCharts Charts;
@@ -21,7 +25,7 @@ public:
     TRunPorts Ports{Log, Charts, Box};
 
     // Field numbers as on the window: 1 = Edit1 (steps) ... 8 = Edit8 (c).
-    RunFixture& Field(int number, std::string text)
+    TRunCase& Field(int number, std::string text)
     {
         Texts.at(number - 1) = std::move(text);
         return *this;
@@ -48,3 +52,5 @@ public:
 
     std::size_t PointCount(int slot) const { return Charts.Points.at(slot - 1).size(); }
 };
+
+class RunFixture : public testing::Test, public TRunCase {};

@@ -8,7 +8,7 @@
 
 #include "model/integrator.h"
 #include "model/oscillator.h"
-#include "model/sim_state.h"
+#include "model/param_table.h"
 
 namespace {
 
@@ -35,13 +35,16 @@ TState Reference(const TReferenceOscillator& rhs, double endTime)
     return s;
 }
 
-// Position and velocity after `steps` steps of size h from rest, with the
-// current Sim.Params.
+// The parameters of the case under test; the integrator takes a plain function.
+TModelParams Params;
+double ParamsAcceleration(double t, double x, double v) { return Acceleration(Params, t, x, v); }
+
+// Position and velocity after `steps` steps of size h from rest, with Params.
 TState Ours(double h, int steps)
 {
-    static TTable x, v;
-    Sim.Params.SpringRatio = SpringRatioOf(Sim.Params.SpringConstant, Sim.Params.Mass);
-    IntegrateRKN(Acceleration, x, v, 0, 0, 0, h, steps);
+    static std::array<double, 1001> x, v;
+    Params.SpringRatio = SpringRatioOf(Params.SpringConstant, Params.Mass);
+    IntegrateRKN(ParamsAcceleration, x, v, 0, 0, 0, h, steps);
     return {x[steps], v[steps]};
 }
 
@@ -49,7 +52,7 @@ double ErrorOf(const TState& a, const TState& b) { return std::hypot(a[0] - b[0]
 
 TReferenceOscillator FromParams()
 {
-    const TModelParams& p = Sim.Params;
+    const TModelParams& p = Params;
     return {p.Mass, p.SpringConstant, p.TransportVelocity, p.CoefA, p.CoefB, p.CoefC};
 }
 
@@ -57,7 +60,7 @@ TReferenceOscillator FromParams()
 // the interval), so the right-hand side is smooth and the scheme's order shows.
 TEST(Accuracy, FourthOrderConvergenceWithUnitMass)
 {
-    ResetSimulationState();
+    Params = StartParams();
     const double endTime = 10;
     const TState exact = Reference(FromParams(), endTime);
     const double coarse = ErrorOf(Ours(0.1, 100), exact);
@@ -72,9 +75,9 @@ TEST(Accuracy, FourthOrderConvergenceWithUnitMass)
 
 TEST(Accuracy, NonUnitMassFollowsTheEquationOfMotion)
 {
-    ResetSimulationState();
-    Sim.Params.Mass = 2;
-    Sim.Params.SpringConstant = 3;
+    Params = StartParams();
+    Params.Mass = 2;
+    Params.SpringConstant = 3;
     const double endTime = 10;
     const TState exact = Reference(FromParams(), endTime);
     EXPECT_LT(ErrorOf(Ours(0.05, 200), exact), 1e-5);

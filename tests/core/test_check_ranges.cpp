@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/check_ranges.h"
+#include "model/param_table.h"
 #include "runs/memory_sinks.h"
 
 namespace {
@@ -54,7 +55,7 @@ const RangeCase Cases[] = {
 TEST(CheckRanges, EnforcesTheBoundsAndShowsTheMessageOnlyOnFailure)
 {
     for (const RangeCase& c : Cases) {
-        TModelParams params;
+        TModelParams params = StartParams();
         c.set(params);
         TRecordingBox box;
         EXPECT_EQ(CheckRanges(params, box), c.passes) << c.name;
@@ -67,7 +68,7 @@ TEST(CheckRanges, EnforcesTheBoundsAndShowsTheMessageOnlyOnFailure)
 
 TEST(CheckRanges, ShowsTheMessageOnceHoweverManyValuesAreOutOfRange)
 {
-    TModelParams params;
+    TModelParams params = StartParams();
     params.StepSize = 0.5;
     params.StepCount = 5000;
     params.Mass = 1e9;

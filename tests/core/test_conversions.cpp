@@ -5,7 +5,7 @@
 
 #include "error_of.h"
 #include "model/model_params.h"
-#include "model/sim_state.h"
+#include "model/param_table.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ TEST(StrToFloat, BeyondTheDoubleRangeIsInfinite)
 
 class ReadParamsTest : public testing::Test {
 protected:
-    void SetUp() override { ResetSimulationState(); }
-    TModelParams Params;
+    TModelParams Params = StartParams();
     TFieldTexts Texts = StartFieldTexts();
 };
 

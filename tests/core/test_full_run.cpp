@@ -43,20 +43,19 @@ TEST_F(FullRun, PointsComeFromTheTrajectoryTables)
     EXPECT_EQ(tr.Friction[0], -3.981 + 0.0);
 }
 
-TEST_F(FullRun, LineAndPointCountsFollowTheStepCount)
+TEST(FullRunCases, LineAndPointCountsFollowTheStepCount)
 {
     struct Case {
         const char* steps;
         std::size_t lines, points;
     };
     for (const Case& c : {Case{"1000", 1010, 1000}, Case{"1", 11, 1}, Case{"0", 10, 0}, Case{"-5", 10, 0}}) {
-        SetUp();
-        Charts = {};
-        Field(1, c.steps);
-        EXPECT_EQ(Full(), "") << c.steps;
-        EXPECT_EQ(Lines().size(), c.lines) << c.steps;
-        EXPECT_EQ(PointCount(1), c.points) << c.steps;
-        EXPECT_EQ(Lines()[0], std::string("počet krokov= ") + c.steps);
+        TRunCase run;
+        run.Field(1, c.steps);
+        EXPECT_EQ(run.Full(), "") << c.steps;
+        EXPECT_EQ(run.Lines().size(), c.lines) << c.steps;
+        EXPECT_EQ(run.PointCount(1), c.points) << c.steps;
+        EXPECT_EQ(run.Lines()[0], std::string("počet krokov= ") + c.steps);
     }
 }
 
@@ -104,7 +103,7 @@ TEST_F(FullRun, ConversionErrorChangesNothingVisible)
 }
 
 // Failures after the range check: what the log and charts hold afterwards.
-TEST_F(FullRun, FailuresKeepWhatWasWrittenBefore)
+TEST(FullRunCases, FailuresKeepWhatWasWrittenBefore)
 {
     struct Case {
         const char* name;
@@ -120,13 +119,12 @@ TEST_F(FullRun, FailuresKeepWhatWasWrittenBefore)
         {"huge ratio", {{4, "1e-320"}}, "Floating point overflow", 9},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Texts = StartFieldTexts();
-        for (const auto& [field, text] : c.fields) Field(field, text);
+        TRunCase run;
+        for (const auto& [field, text] : c.fields) run.Field(field, text);
         Sim.StepIndex = 3;
-        EXPECT_EQ(Full(), c.message) << c.name;
-        EXPECT_EQ(Lines().size(), c.lines) << c.name;
-        EXPECT_EQ(PointCount(1), 0u) << c.name;
+        EXPECT_EQ(run.Full(), c.message) << c.name;
+        EXPECT_EQ(run.Lines().size(), c.lines) << c.name;
+        EXPECT_EQ(run.PointCount(1), 0u) << c.name;
         EXPECT_EQ(Sim.StepIndex, 0) << c.name;
     }
 }

@@ -6,7 +6,7 @@
 #include "model/app_error.h"
 #include "model/integrator.h"
 #include "model/oscillator.h"
-#include "model/sim_state.h"
+#include "model/param_table.h"
 
 namespace {
 
@@ -79,12 +79,20 @@ TEST(IntegrateRKN, StagesSeeTheirTimes)
     EXPECT_EQ(CallTimes, (std::vector<double>{1, 1.25, 1.25, 1.5, 1.5, 1.75, 1.75, 2}));
 }
 
+double StartAcceleration(double t, double x, double v)
+{
+    static const TModelParams params = [] {
+        TModelParams p = StartParams();
+        p.SpringRatio = 1;
+        return p;
+    }();
+    return Acceleration(params, t, x, v);
+}
+
 TEST(IntegrateRKN, OscillatorWithStartValues)
 {
-    ResetSimulationState();
-    Sim.Params.SpringRatio = 1;
     Tables t;
-    IntegrateRKN(Acceleration, t.X, t.V, 0, 0, 0, 0.1, 2);
+    IntegrateRKN(StartAcceleration, t.X, t.V, 0, 0, 0, 0.1, 2);
     EXPECT_NEAR(t.X[1], 0.019889544, 5e-10);
     EXPECT_NEAR(t.V[1], 0.397470855, 5e-10);
     EXPECT_NEAR(t.X[2], 0.079363969, 5e-10);

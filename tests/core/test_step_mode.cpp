@@ -46,28 +46,28 @@ TEST_F(StepMode, CompleteSequenceMatchesAFullRun)
     }
 }
 
-TEST_F(StepMode, StepSizeIsNormalisedKeepingItsSign)
+TEST(StepModeCases, StepSizeIsNormalisedKeepingItsSign)
 {
     struct Case {
         const char* entered;
         const char* shown;
         const char* firstTime;
+        double used;  // the step the click computes with
     };
     const Case cases[] = {
-        {"-0.1", "veľkosť kroku= -0.1", "-0.1     "},
-        {"-0.10000999", "veľkosť kroku= -0.10000999", "-0.1     "},
-        {"0.10000999", "veľkosť kroku= 0.10000999", "0.1     "},
-        {"-0.05", "veľkosť kroku= -0.05", "-0.05     "},
+        {"-0.1", "veľkosť kroku= -0.1", "-0.1     ", -0.1},
+        {"-0.10000999", "veľkosť kroku= -0.10000999", "-0.1     ", -0.1},
+        {"0.10000999", "veľkosť kroku= 0.10000999", "0.1     ", 0.1},
+        {"-0.05", "veľkosť kroku= -0.05", "-0.05     ", -0.05},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Field(2, c.entered);
-        EXPECT_EQ(Step(), "") << c.entered;
-        EXPECT_EQ(Lines()[1], c.shown);
-        EXPECT_TRUE(Lines()[10].starts_with(c.firstTime)) << Lines()[10];
-        const double h = std::string(c.entered) == "-0.05" ? -0.05 : (c.entered[0] == '-' ? -0.1 : 0.1);
-        EXPECT_EQ(Sim.Params.StepSize, h) << c.entered;
-        EXPECT_EQ(Charts.Points[0][0].first, h) << c.entered;
+        TRunCase run;
+        run.Field(2, c.entered);
+        EXPECT_EQ(run.Step(), "") << c.entered;
+        EXPECT_EQ(run.Lines()[1], c.shown);
+        EXPECT_TRUE(run.Lines()[10].starts_with(c.firstTime)) << run.Lines()[10];
+        EXPECT_EQ(Sim.Params.StepSize, c.used) << c.entered;
+        EXPECT_EQ(run.Charts.Points[0][0].first, c.used) << c.entered;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(StepMode, RangeFailureLeavesTheSequenceAlone)
     EXPECT_EQ(Log.Contents, before);
 }
 
-TEST_F(StepMode, FailuresBeforeTheIntegrationRepeatAtEveryClick)
+TEST(StepModeCases, FailuresBeforeTheIntegrationRepeatAtEveryClick)
 {
     struct Case {
         std::vector<std::pair<int, const char*>> fields;
@@ -115,14 +115,13 @@ TEST_F(StepMode, FailuresBeforeTheIntegrationRepeatAtEveryClick)
         {{{7, "-1"}}, "Floating point overflow"},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Texts = StartFieldTexts();
-        for (const auto& [field, text] : c.fields) Field(field, text);
+        TRunCase run;
+        for (const auto& [field, text] : c.fields) run.Field(field, text);
         for (int click = 0; click < 2; ++click) {
-            EXPECT_EQ(Step(), c.message);
+            EXPECT_EQ(run.Step(), c.message);
             EXPECT_EQ(Sim.StepIndex, 0);
-            EXPECT_EQ(Lines().size(), 10u);
-            EXPECT_EQ(PointCount(3), 0u);
+            EXPECT_EQ(run.Lines().size(), 10u);
+            EXPECT_EQ(run.PointCount(3), 0u);
         }
     }
 }
@@ -131,10 +130,14 @@ TEST_F(StepMode, AFailingIndexIsSkippedAndTheSequenceGoesOn)
 {
     // As in the full run: no cubic term, the position passes 9.22E14 quickly.
     Field(1, "100").Field(5, "-10000").Field(7, "0");
-    Full();
-    const std::size_t goodRows = Lines().size() - 10;
-    SetUp();
-    Charts = {};
+    std::size_t goodRows = 0;
+    {
+        TRunCase full;
+        full.Texts = Texts;
+        full.Full();
+        goodRows = full.Lines().size() - 10;
+    }
+    ResetSimulationState();
     for (std::size_t i = 0; i < goodRows; ++i) EXPECT_EQ(Step(), "");
     const std::string before = Log.Contents;
     EXPECT_EQ(Step(), "Invalid floating point operation");

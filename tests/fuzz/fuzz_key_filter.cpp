@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/key_filter.h"
+#include "frontend/key_filter.h"
 
 namespace {
 

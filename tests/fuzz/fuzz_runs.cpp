@@ -9,7 +9,7 @@
 
 #include "model/app_error.h"
 #include "model/check_ranges.h"
-#include "model/sim_state.h"
+#include "runs/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
 

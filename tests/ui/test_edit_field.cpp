@@ -22,7 +22,7 @@
 
 #include "model/model_params.h"
 #include "ui/edit_field.h"
-#include "ui/key_filter.h"
+#include "frontend/key_filter.h"
 
 namespace {
 

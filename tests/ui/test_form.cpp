@@ -18,12 +18,12 @@
 #include <stdexcept>
 
 #include "model/app_error.h"
-#include "model/sim_state.h"
+#include "runs/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "ui/boxes.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
-#include "ui/help_text.h"
+#include "frontend/help_text.h"
 #include "ui/memo_log.h"
 
 namespace {

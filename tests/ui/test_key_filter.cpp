@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/key_filter.h"
+#include "frontend/key_filter.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "model/app_error.h"
 #include "model/message_box.h"
 #include "model/model_params.h"
-#include "model/sim_state.h"
+#include "runs/sim_state.h"
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
-#include "ui/help_text.h"
+#include "frontend/help_text.h"
 #include "ui/save_outputs.h"
-#include "ui/windows1250.h"
+#include "frontend/windows1250.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,7 @@
 #pragma once
 // The one simulation state of the program: module-level, like its one window.
+// Only the runs write it; a front end changes it through RestartStepSequence
+// and ResetToStartValues (runs/runs.h) and never names the record.
 #include <array>
 #include <cstdint>
 
@@ -18,11 +20,11 @@ struct TTrajectory {
 
 struct TSimulationState {
     TModelParams Params;
-    std::int32_t StepIndex = 0;
+    std::int32_t StepIndex = 0;  // last index the step sequence showed, 0 for none
     TTrajectory Trajectory;
 };
 
 extern TSimulationState Sim;
 
-// Back to the values at program start (tests use this between cases).
+// The whole record back to how the program starts (tests use this between cases).
 void ResetSimulationState();

@@ -1,4 +1,4 @@
-#include "ui/windows1250.h"
+#include "frontend/windows1250.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "ui/help_text.h"
+#include "frontend/help_text.h"
 
 // The six lines of "Pomoc", character for character (two spaces and the
 // typographic quotation marks included).

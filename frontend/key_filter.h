@@ -2,7 +2,7 @@
 // The keystroke rules of the entry fields, without Qt.
 #include <string_view>
 
-enum class TFilterKind { Digits, SignedDecimal, UnsignedDecimal };
+#include "model/param_table.h"
 
 inline constexpr char16_t KeyBackspace = 8;
 
