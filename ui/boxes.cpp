@@ -17,16 +17,6 @@ QString ApplicationTitleOf(const QString& programPath)
 
 QString ApplicationTitle() { return ApplicationTitleOf(QCoreApplication::applicationFilePath()); }
 
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    // Compared as unsigned bytes: letters, digits and every non-ASCII character
-    // get the stop; ".", "!", ")", quotes and blanks do not.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
-}
-
 namespace {
 
 // Without a parent the box is centred on the screen; exec() makes it

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/error_box_text.h"
 #include "model/app_error.h"
 #include "model/message_box.h"
 
@@ -20,9 +21,6 @@ struct TErrorBox {
 // first '.'; first character as it is, the rest in lower case.
 QString ApplicationTitleOf(const QString& programPath);
 QString ApplicationTitle();  // of the running program
-
-// The error's message, with a full stop added when its last byte is above '.'.
-std::string ErrorBoxText(std::string_view message);
 
 // No icon, one "OK", centred on the screen (the range message).
 class TQtMessageBox final : public TMessageBox {
