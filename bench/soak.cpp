@@ -48,10 +48,10 @@ int main(int argc, char** argv)
     TSilentBoxes messageBox, errorBox;
     TForm1 form(messageBox, errorBox);
     form.show();
-    form.Edit1->setText("1000");
+    form.findChild<QLineEdit*>("Edit1")->setText("1000");
 
-    const auto click = [](QPushButton* button) {
-        button->click();
+    const auto click = [&form](const char* name) {
+        form.findChild<QPushButton*>(QLatin1String(name))->click();
         QApplication::processEvents();  // the queued chart repaints
     };
 
@@ -62,10 +62,10 @@ int main(int argc, char** argv)
     const int warmup = rounds / 10;
     long afterWarmup = 0;
     for (int r = 0; r < rounds; ++r) {
-        click(form.Button1);
-        for (int i = 0; i < 20; ++i) click(form.Button3);
-        if (r % 5 < 2) click(form.Button4);
-        if (r % 10 == 0) click(form.Button2);
+        click("Button1");
+        for (int i = 0; i < 20; ++i) click("Button3");
+        if (r % 5 < 2) click("Button4");
+        if (r % 10 == 0) click("Button2");
         if (r + 1 == warmup) afterWarmup = ResidentKiB();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -42,13 +42,19 @@ struct TBenchForm {
         ResetSimulationState();
         Form = std::make_unique<TForm1>(Messages, Errors);
         Form->show();
-        Form->Edit1->setText(QString::fromLatin1(stepCount));
+        Control<QLineEdit>("Edit1")->setText(QString::fromLatin1(stepCount));
         QCoreApplication::processEvents();
+    }
+    template <class T>
+    T* Control(const char* name) const
+    {
+        return Form->findChild<T*>(QLatin1String(name));
     }
     int Replots() const
     {
-        return Form->Chart1->ReplotCount() + Form->Chart2->ReplotCount() +
-               Form->Chart3->ReplotCount() + Form->Chart4->ReplotCount();
+        int replots = 0;
+        for (int slot = 1; slot <= 4; ++slot) replots += Form->Chart(slot)->ReplotCount();
+        return replots;
     }
     // As after a click: the handler, then the event loop until each chart has
     // drawn itself once, then the repaint of what changed.
@@ -83,9 +89,9 @@ int LineCount(const std::string& text)
 void BM_VykresliN1000(benchmark::State& state)
 {
     TBenchForm b("1000");
-    for (auto _ : state) b.ClickAndShow(b.Form->Button1);
+    for (auto _ : state) b.ClickAndShow(b.Control<QPushButton>("Button1"));
     if (b.Failed(state)) return;
-    const int lines = LineCount(LogTextOf(b.Form->Memo1->toPlainText()));
+    const int lines = LineCount(LogTextOf(b.Control<QPlainTextEdit>("Memo1")->toPlainText()));
     if (lines != 1010) state.SkipWithError("output area does not hold 1010 lines");
     state.counters["lines"] = lines;
 }
@@ -96,7 +102,7 @@ BENCHMARK(BM_VykresliN1000)->Unit(benchmark::kMillisecond)->Repetitions(10)->Rep
 void BM_KrokujN1000(benchmark::State& state)
 {
     TBenchForm b("1000");
-    for (auto _ : state) b.ClickAndShow(b.Form->Button3);
+    for (auto _ : state) b.ClickAndShow(b.Control<QPushButton>("Button3"));
     b.Failed(state);
 }
 BENCHMARK(BM_KrokujN1000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
@@ -109,8 +115,8 @@ void BM_UlozAfter1000StepRun(benchmark::State& state)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     TBenchForm b("1000");
-    b.ClickAndShow(b.Form->Button1);
-    for (auto _ : state) b.Form->Button2->click();
+    b.ClickAndShow(b.Control<QPushButton>("Button1"));
+    for (auto _ : state) b.Control<QPushButton>("Button2")->click();
     b.Failed(state);
     QDir::setCurrent(previous);
 }
@@ -241,8 +247,8 @@ int ChildRss(int argc, char** argv)
     TForm1 Form1;
     Form1.show();
     QCoreApplication::processEvents();
-    Form1.Edit1->setText(QStringLiteral("1000"));
-    Form1.Button1->click();
+    Form1.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("1000"));
+    Form1.findChild<QPushButton*>("Button1")->click();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
