@@ -134,6 +134,11 @@ void TChartPanel::AddPoint(double x, double y)
     replot(rpQueuedReplot);
 }
 
+QString TChartPanel::Title() const
+{
+    return static_cast<const QCPTextElement*>(plotLayout()->element(0, 0))->text();
+}
+
 int TChartPanel::PointCount() const { return Series->data()->size(); }
 
 QPointF TChartPanel::PointAt(int index) const
@@ -341,5 +346,14 @@ void TChartPanel::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(DragStart, DragNow).normalized());
+    }
+    // A chart is a tab stop: when the keyboard brought the focus here, a thin
+    // frame in the highlight colour shows it. Only on screen; the exported
+    // bitmaps never carry it.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }

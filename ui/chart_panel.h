@@ -26,6 +26,8 @@ public:
     void ClearPoints();
     void AddPoint(double x, double y);  // kept in ascending x, later equal x after earlier
 
+    QString Title() const;
+
     int PointCount() const;
     QPointF PointAt(int index) const;   // (x, y) in series order
 

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <QTextOption>
 
 #include <algorithm>
@@ -119,7 +122,7 @@ TForm1::TForm1(QWidget* parent) : TForm1(*new TQtMessageBox, *new TQtErrorBox, p
 }
 
 TForm1::TForm1(TMessageBox& messageBox, TErrorBox& errorBox, QWidget* parent)
-    : QWidget(parent), MessageBox(&messageBox), ErrorBox(&errorBox)
+    : QScrollArea(parent), MessageBox(&messageBox), ErrorBox(&errorBox)
 {
     BuildControls();
     FormCreate(this);
@@ -135,24 +138,32 @@ void TForm1::BuildControls()
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
-    setAutoFillBackground(true);
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);  // the scroll area is no tab stop of its own
     resize(ClientWidth, ClientHeight);
     move(228, 87);  // of the outer frame
 
+    Client = new QWidget;
+    Client->setObjectName(QStringLiteral("Client"));
+    Client->setFixedSize(ClientWidth, ClientHeight);
+    Client->setAutoFillBackground(true);
+    QWidget* const c = Client;
+
     // Positions are absolute and no layout moves them when the window is resized.
-    MakeLabel(this, "Label2", "Nelineárny mechanický systém", 440, 8, 32);
-    MakeLabel(this, "Label9", "Výstup", 1248, 64);
-    MakeLabel(this, "Label10", "Nastavenie parametrov modelu:", 936, 64);
-    Charts = {MakeChart(this, 1, "súradnica vs. čas", 24, 56), MakeChart(this, 2, "rýchlosť vs. súradnica", 480, 56),
-              MakeChart(this, 3, "rýchlosť vs. čas", 24, 408), MakeChart(this, 4, "f() vs. rýchlosť", 480, 408)};
-    Button3 = MakeButton(this, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
-    Button1 = MakeButton(this, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
-    Button2 = MakeButton(this, "Button2", "Ulož",
+    MakeLabel(c, "Label2", "Nelineárny mechanický systém", 440, 8, 32);
+    MakeLabel(c, "Label9", "Výstup", 1248, 64);
+    MakeLabel(c, "Label10", "Nastavenie parametrov modelu:", 936, 64);
+    Charts = {MakeChart(c, 1, "súradnica vs. čas", 24, 56), MakeChart(c, 2, "rýchlosť vs. súradnica", 480, 56),
+              MakeChart(c, 3, "rýchlosť vs. čas", 24, 408), MakeChart(c, 4, "f() vs. rýchlosť", 480, 408)};
+    Button3 = MakeButton(c, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
+    Button1 = MakeButton(c, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
+    Button2 = MakeButton(c, "Button2", "Ulož",
                          "Uloží grafy a \"výstup\" do suborov vo formate: "
                          "rok:mesiac:den:hodina:min:sekunda...",
                          424);
-    Button4 = MakeButton(this, "Button4", "Pomoc", nullptr, 456);
-    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Button4 = MakeButton(c, "Button4", "Pomoc", nullptr, 456);
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1184, 104, 209, 665);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -165,9 +176,11 @@ void TForm1::BuildControls()
     for (std::size_t i = 0; i < ParamFields.size(); ++i) {
         const TParamField& field = ParamFields[i];
         const std::string label(field.Label);
-        MakeLabel(this, label.c_str(), field.Caption, field.LabelLeft, field.Top);
-        Edits[i] = MakeEdit(this, field);
+        QLabel* const caption = MakeLabel(c, label.c_str(), field.Caption, field.LabelLeft, field.Top);
+        Edits[i] = MakeEdit(c, field);
+        caption->setBuddy(Edits[i]);
     }
+    setWidget(Client);
 
     MemoLog = std::make_unique<TMemoLog>(Memo1);
     ChartSlots = std::make_unique<TQtChartSlots>(Charts);
@@ -183,6 +196,59 @@ void TForm1::BuildControls()
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
     WireFields();
+    DescribeForAssistiveTools();
+}
+
+// Names and descriptions a screen reader announces; the buttons are named by
+// their captions already.
+void TForm1::DescribeForAssistiveTools()
+{
+    const auto qs = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
+    for (std::size_t i = 0; i < ParamFields.size(); ++i) {
+        QString name = qs(ParamFields[i].Caption);
+        if (name.endsWith(u':')) name.chop(1);
+        Edits[i]->setAccessibleName(name);
+        Edits[i]->setAccessibleDescription(Edits[i]->toolTip());
+    }
+    for (QPushButton* button : {Button1, Button2, Button3, Button4})
+        button->setAccessibleDescription(button->toolTip());
+    // What the charts' hint would say, had they shown one.
+    const QString zoomHelp =
+        QString::fromUtf8("zväčšovanie/zmenšovanie grafu označením časti grafu zľava-doprava/ zprava-doľava.");
+    for (TChartPanel* chart : Charts) {
+        chart->setAccessibleName(chart->Title());
+        chart->setAccessibleDescription(zoomHelp);
+    }
+    auto* outputLabel = Client->findChild<QLabel*>(QStringLiteral("Label9"));
+    outputLabel->setBuddy(Memo1);
+    Memo1->setAccessibleName(outputLabel->text());
+    setAccessibleName(windowTitle());
+}
+
+// The window opens no larger than its screen's free area and wholly on it;
+// a smaller window scrolls. Called at the first show, when the screen is known.
+void TForm1::FitToScreen()
+{
+    const QScreen* const screen = this->screen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize fitted = size().boundedTo(free.size() - frameExtra);
+    if (fitted != size()) resize(fitted);
+    const QSize outer = fitted + frameExtra;
+    const QPoint wanted = pos();  // of the outer frame
+    const int x = std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+    const int y = std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != wanted) move(x, y);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (Fitted || event->spontaneous()) return;
+    Fitted = true;
+    FitToScreen();
 }
 
 void TForm1::SetTabOrder()
@@ -242,7 +308,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 template <class Body>

@@ -2,10 +2,14 @@
 // Form1, the program's one window: charts, parameter fields, buttons and the
 // output area at fixed positions, and one handler per control event.
 //
-// The controls are the window's own; tests and tools find them by their
-// object names ("Button1", "Edit3", "Memo1", "Label9", "Chart2", ...).
+// The controls stand at fixed positions on a client area of fixed size,
+// which sits in a scroll area: on a screen smaller than the window every
+// control stays reachable, and on a large one nothing moves. The controls are
+// the window's own; tests and tools find them by their object names
+// ("Button1", "Edit3", "Memo1", "Label9", "Chart2", ...).
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -20,7 +24,7 @@
 #include "ui/qt_chart_slots.h"
 #include "ui/save_outputs.h"
 
-class TForm1 : public QWidget {
+class TForm1 : public QScrollArea {
     Q_OBJECT
 public:
     // With the program's own modal boxes.
@@ -62,9 +66,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
+    void DescribeForAssistiveTools();
+    void FitToScreen();
     void WireFields();
     void SetTabOrder();
     void FilterKey(std::size_t field, char16_t& Key);
@@ -75,6 +82,8 @@ private:
     template <class Body>
     void Handle(Body&& body);
 
+    QWidget* Client = nullptr;  // the fixed client area with every control
+    bool Fitted = false;        // the first show has fitted the window to its screen
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;

@@ -1,4 +1,5 @@
 // The window at start-up: defaults, layout, fonts, captions and hints.
+#include <QAccessible>
 #include <QFontInfo>
 #include <QStyle>
 
@@ -126,6 +127,50 @@ TEST_F(FormTest, CaptionsAndHints)
     EXPECT_EQ(Button3->toolTipDuration(), 4000);
     EXPECT_TRUE(Memo1->toolTip().isEmpty());
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
+}
+
+// A screen reader names every control the keyboard can reach: fields by
+// their labels, charts by their titles, the output area by "Výstup".
+TEST_F(FormTest, EveryFocusableControlHasAnAccessibleName)
+{
+    int focusable = 0;
+    for (QWidget* w : Form->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(Form.get()) || w->focusPolicy() == Qt::NoFocus) continue;
+        ++focusable;
+        QAccessibleInterface* const a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className() << " "
+                                                           << w->objectName().toStdString();
+    }
+    EXPECT_GE(focusable, 17);  // the tab cycle's stops at least
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(name(Edit1), QString::fromUtf8("počet krokov"));
+    EXPECT_EQ(name(Edit2), QString::fromUtf8("veľkosť kroku"));
+    EXPECT_EQ(name(Edit3), QString::fromUtf8("unášacia rýchlosť [m/s]"));
+    EXPECT_EQ(name(Chart2), QString::fromUtf8("rýchlosť vs. súradnica"));
+    EXPECT_EQ(name(Memo1), QString::fromUtf8("Výstup"));
+    EXPECT_EQ(name(Button2), QString::fromUtf8("Ulož"));
+    EXPECT_EQ(Label1->buddy(), Edit1);
+    EXPECT_EQ(Label11->buddy(), Edit2);
+    EXPECT_EQ(Label8->buddy(), Edit8);
+    EXPECT_EQ(Label9->buddy(), Memo1);
+}
+
+// The charts are tab stops, so the keyboard focus on one must show; the
+// saved bitmap never shows it.
+TEST_F(FormTest, AFocusedChartShowsAFocusFrameOnScreenOnly)
+{
+    const QImage exported = Chart1->RenderImage();
+    const QImage unfocused = Chart1->grab().toImage();
+    Button2->setFocus();
+    QTest::keyClick(Button2, Qt::Key_Tab);
+    Settle();
+    ASSERT_TRUE(Chart1->hasFocus());
+    EXPECT_NE(Chart1->grab().toImage(), unfocused);
+    EXPECT_EQ(Chart1->RenderImage(), exported);
+    QTest::keyClick(Chart1, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(Chart1->grab().toImage(), unfocused);
 }
 
 }  // namespace
