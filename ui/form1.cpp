@@ -17,17 +17,8 @@
 #include "frontend/key_filter.h"
 #include "model/param_table.h"
 #include "runs/runs.h"
+#include "ui/app_icon.h"
 #include "ui/fonts.h"
-
-// The resources live in a static library: reference them so the linker keeps them.
-static void LoadResources()
-{
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    (void)loaded;
-}
 
 namespace {
 
@@ -101,12 +92,6 @@ TChartPanel* MakeChart(QWidget* parent, int slot, const char* title, int left, i
     return chart;
 }
 
-QPixmap IconPixmap()
-{
-    LoadResources();
-    return QPixmap(QStringLiteral(":/ui/icon.png"));
-}
-
 std::u16string_view TextOf(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
@@ -133,7 +118,7 @@ TForm1::~TForm1() = default;
 void TForm1::BuildControls()
 {
     setWindowTitle(QString::fromUtf8("Mechanický nelineárny systém"));
-    setWindowIcon(IconPixmap());
+    setWindowIcon(AppIcon());
     setFont(FormFont(11));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
