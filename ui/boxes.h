@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/error_box_text.h"
 #include "model/app_error.h"
 #include "model/message_box.h"
 
-// The error box shown for an error that leaves a handler. Show returns once
-// the user has closed it; the text is shown as given.
+// The error box shown for an error that leaves a handler. Show gets the whole
+// text and returns once the user has closed the box.
 struct TErrorBox {
     virtual ~TErrorBox() = default;
     virtual void Show(std::string_view text) = 0;
@@ -21,16 +22,14 @@ struct TErrorBox {
 QString ApplicationTitleOf(const QString& programPath);
 QString ApplicationTitle();  // of the running program
 
-// The error's message, with a full stop added when its last byte is above '.'.
-std::string ErrorBoxText(std::string_view message);
-
 // No icon, one "OK", centred on the screen (the range message).
 class TQtMessageBox final : public TMessageBox {
 public:
     void Show(std::string_view text) override;
 };
 
-// Critical icon, one "OK", centred on the screen.
+// Critical icon, one "OK", centred on the screen; the text as
+// ErrorBoxDisplayText shows it.
 class TQtErrorBox final : public TErrorBox {
 public:
     void Show(std::string_view text) override;
@@ -49,7 +48,7 @@ void RunHandler(TErrorBox& errorBox, Body&& body, Finish&& finish) noexcept
         body();
     } catch (const std::exception& e) {  // TAppError and, defensively, the rest
         failed = true;
-        message = e.what();
+        message = MessageOf(e);
     } catch (...) {
         failed = true;
         message = "Unknown error";
@@ -57,7 +56,7 @@ void RunHandler(TErrorBox& errorBox, Body&& body, Finish&& finish) noexcept
     try {
         finish();
     } catch (const std::exception& e) {
-        if (!failed) message = e.what();
+        if (!failed) message = MessageOf(e);
         failed = true;
     } catch (...) {
         failed = true;
