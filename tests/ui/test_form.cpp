@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -62,6 +65,11 @@ protected:
     void SetUp() override
     {
         ResetSimulationState();
+        BuildWindow();
+    }
+    // A window of its own, as at program start, in the current directory.
+    void BuildWindow()
+    {
         Form = std::make_unique<TForm1>(Messages, Errors);
         Form->show();
         Form->activateWindow();
@@ -352,6 +360,19 @@ TEST_F(FormTest, FieldThatDoesNotConvertRaisesTheErrorBoxWithAFullStop)
     }
 }
 
+TEST_F(FormTest, APastedFieldTextReachesTheErrorBoxWhole)
+{
+    const std::string pasted[] = {std::string("1\0.5", 4), "abc\u202Edef", std::string(30'000, 'x'),
+                                  "😀\n\t\u2069"};
+    for (const std::string& text : pasted) {
+        SCOPED_TRACE(text.substr(0, 20));
+        Form->Edit2->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));  // as pasted: no filter
+        Errors.Shown.clear();
+        Click(Form->Button1);
+        EXPECT_EQ(Errors.Shown, std::vector<std::string>{InvalidFloatMessage(text) + "."});
+    }
+}
+
 TEST_F(FormTest, RunThatFailsMidwayShowsWhatItWroteBeforeTheError)
 {
     // A tiny mass passes the range check and overflows in the integration,
@@ -497,16 +518,17 @@ TEST_F(FormTest, CommaLocaleStillComputesWithPoint)
     EXPECT_TRUE(Errors.Shown.empty());
 }
 
-TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheCurrentDirectory)
+TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheDirectoryTheWindowStartedIn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    BuildWindow();
+    QDir::setCurrent(saved);  // the window keeps the directory it was built in
     Form->SetClock([] { return TClockReading{2009, 1, 5, 8, 7, 6}; });
     Click(Form->Button4);
     Click(Form->Button2);
-    QDir::setCurrent(saved);
     EXPECT_TRUE(Errors.Shown.empty()) << (Errors.Shown.empty() ? "" : Errors.Shown[0]);
     for (int k = 1; k <= 4; ++k) {
         QFile bmp(dir.filePath(QStringLiteral("090105_080706graf%1.bmp").arg(k)));
@@ -520,6 +542,26 @@ TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheCurrentDirectory)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.size(), 628);  // the help, in Windows-1250
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(FormTest, UlozNamesTheFullPathOfARemovedStartDirectoryAndSavesThereOnceItIsBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString start = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/start");
+    ASSERT_TRUE(QDir().mkdir(start));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(start));
+    BuildWindow();
+    Form->SetClock([] { return TClockReading{2009, 1, 5, 8, 7, 6}; });
+    ASSERT_TRUE(QDir().rmdir(start));  // the process's current directory
+    Click(Form->Button2);
+    ASSERT_TRUE(QDir().mkdir(start));
+    Click(Form->Button2);
+    QDir::setCurrent(saved);
+    EXPECT_EQ(Errors.Shown, std::vector<std::string>{"Cannot create file \"" + start.toStdString() +
+                                                      "/090105_080706graf1.bmp\". No such file or directory."});
+    EXPECT_EQ(QDir(start).entryList(QDir::Files).size(), 5);
 }
 
 // --- Output area -------------------------------------------------------------
@@ -625,6 +667,8 @@ struct TBoxLook {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Buttons = 0;
     bool Seen = false;
+    QRect Frame, Screen, ButtonInBox, Box;  // the box on the screen's available area, its button in the box
+    bool TextFits = false;                  // the whole text has room in the box
 };
 
 TBoxLook ShowAndClose(TMessageBox* messageBox, TErrorBox* errorBox, std::string_view text, Qt::Key closeKey)
@@ -642,6 +686,15 @@ TBoxLook ShowAndClose(TMessageBox* messageBox, TErrorBox* errorBox, std::string_
         look.Icon = box->icon();
         look.Buttons = int(box->buttons().size());
         if (!box->buttons().isEmpty()) look.Button = box->buttons().front()->text();
+        look.Frame = box->frameGeometry();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            look.TextFits = box->rect().contains(label->geometry()) &&
+                            label->minimumSizeHint().width() <= label->width() &&
+                            (!label->wordWrap() || label->heightForWidth(label->width()) <= label->height());
+        }
+        look.Screen = box->screen()->availableGeometry();
+        look.Box = box->rect();
+        if (!box->buttons().isEmpty()) look.ButtonInBox = box->buttons().front()->geometry();
         if (closeKey == Qt::Key_unknown)
             box->close();
         else
@@ -682,6 +735,53 @@ TEST(Boxes, MessageAndErrorBoxLookAndClose)
     }
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(Boxes, TheErrorBoxShowsPastedTextReadablyAndStaysOnTheScreen)
+{
+    const std::string isolatedEnd = "\u2069' is not a valid floating point value.";
+    const std::string longPath = "/" + std::string(3000, 'd') + "/";
+    std::string manyLines = "/";
+    for (int i = 0; i < 400; ++i) manyLines += "line\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Shown;  // "" when shortened to fit: then it starts and ends as the text does
+    } cases[] = {
+        {"right-to-left override", InvalidFloatMessage("abc\u202Edef") + ".",
+         "'\u2068abc<U+202E>def" + isolatedEnd},
+        {"1 MB paste", InvalidFloatMessage(std::string(1'000'000, '7') + "x") + ".",
+         "'\u2068" + std::string(100, '7') + "…" + std::string(99, '7') + "x" + isolatedEnd},
+        {"5000 emoji", InvalidFloatMessage(Repeated("😀", 5000)) + ".",
+         "'\u2068" + Repeated("😀", 100) + "…" + Repeated("😀", 100) + isolatedEnd},
+        {"long path", "Cannot create file \"" + longPath + "x.bmp\". No such file or directory.", ""},
+        {"path of many lines", "Cannot create file \"" + manyLines + "x.bmp\". No such file or directory.", ""},
+    };
+    TQtErrorBox error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBoxLook look = ShowAndClose(nullptr, &error, c.Text, Qt::Key_Return);
+        ASSERT_TRUE(look.Seen);
+        const std::string shown = QString(look.Text).remove(QChar(0x200B)).toStdString();  // break opportunities
+        if (!c.Shown.empty()) {
+            EXPECT_EQ(shown, c.Shown);
+        } else {
+            EXPECT_LT(shown.size(), c.Text.size());
+            EXPECT_NE(shown.find("…"), std::string::npos);
+            EXPECT_TRUE(shown.starts_with("Cannot create file \"/")) << shown.substr(0, 40);
+            EXPECT_TRUE(shown.ends_with("x.bmp\". No such file or directory.")) << shown;
+        }
+        EXPECT_TRUE(look.Screen.contains(look.Frame)) << look.Frame.x() << "," << look.Frame.y() << " " << look.Frame.width() << "x" << look.Frame.height();
+        EXPECT_TRUE(look.Box.contains(look.ButtonInBox));
+        EXPECT_TRUE(look.TextFits);
+    }
+}
+
 TEST(Boxes, HandlerHelperShowsErrorsAfterShowingThePartialOutput)
 {
     const struct {
@@ -693,6 +793,8 @@ TEST(Boxes, HandlerHelperShowsErrorsAfterShowingThePartialOutput)
         {"app error", [] { RaiseOverflow(); }, {"Floating point overflow."}},
         {"other exception", [] { throw std::runtime_error("bad thing"); }, {"bad thing."}},
         {"non-standard", [] { throw 42; }, {"Unknown error."}},
+        {"app error with a NUL", [] { RaiseError(InvalidFloatMessage(std::string("1\0.5", 4))); },
+         {InvalidFloatMessage(std::string("1\0.5", 4)) + "."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
