@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,9 +23,8 @@ QString ApplicationTitle() { return ApplicationTitleOf(QCoreApplication::applica
 
 namespace {
 
-// Qt wraps a line only where a word may break, so a word longer than the box
-// is wide would run past its edge: in a long word, a zero-width space stands
-// between any two characters.
+// In a long word, a zero-width space between any two characters, where Qt
+// may then break the line.
 QString BreakableAnywhere(const QString& text)
 {
     constexpr qsizetype LongWord = 40;
@@ -49,10 +49,12 @@ QString BreakableAnywhere(const QString& text)
     return out;
 }
 
-// A message box never larger than the screen it opens on. Qt sizes the box to
-// its text: on a narrow screen it may take the whole width for the box alone,
-// frame aside, and it never limits the height. The box is then narrowed, and
-// its text shortened in the middle until it fits.
+// A message box that shows its whole text and is never larger than the screen
+// it opens on. Qt sizes the box to its text, but wraps lines only where a word
+// may break, so a longer word would run past the box's edge: such a text gets
+// break opportunities in its long words. On a narrow screen Qt may take the
+// whole width for the box alone, frame aside, and it never limits the height:
+// the box is then narrowed, and its text shortened in the middle until it fits.
 class TScreenBoundBox final : public QMessageBox {
 public:
     TScreenBoundBox(Icon icon, std::string_view text)
@@ -65,28 +67,37 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event);  // sizes the box to its text
+        QMessageBox::showEvent(event);  // sizes and places the box for its text
+        const QSize sizeAsQtMadeIt = size();
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || label->minimumSizeHint().width() > label->width()) {
+            Breakable = true;
+            SetShown(Whole);
+        }
         const QRect available = screen()->availableGeometry();
         const QSize room = available.size() - (frameGeometry().size() - size());
-        if (width() <= room.width() && height() <= room.height()) return;
-        for (std::size_t keep = Whole.size() / 2;; keep = keep * 3 / 4) {
+        for (std::size_t keep = Whole.size() / 2; width() > room.width() || height() > room.height();
+             keep = keep * 3 / 4) {
             if (width() > room.width())
                 setFixedSize(room.width(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(room.width())
                                                                           : height());
             if (height() <= room.height() || keep == 0) break;
             SetShown(ShortenedInTheMiddle(Whole, keep));  // Qt sizes the box again
         }
-        move(available.topLeft() + QPoint((available.width() - frameGeometry().width()) / 2,
-                                          (available.height() - frameGeometry().height()) / 2));
+        if (size() != sizeAsQtMadeIt)
+            move(available.topLeft() + QPoint((available.width() - frameGeometry().width()) / 2,
+                                              (available.height() - frameGeometry().height()) / 2));
     }
 
 private:
     void SetShown(std::string_view text)
     {
-        setText(BreakableAnywhere(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        setText(Breakable ? BreakableAnywhere(shown) : shown);
     }
 
     std::string Whole;
+    bool Breakable = false;
 };
 
 // Without a parent the box is centred on the screen; exec() makes it
