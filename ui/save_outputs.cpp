@@ -153,8 +153,16 @@ void WriteTemporary(const TSaveSession& session, TPendingFile& file, std::string
         if (written <= 0) RaiseError(MsgStreamWriteError);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    // On the disk before it takes its name, so that a power cut after the
-    // save never leaves an empty or partial file under a real name.
+    // Starts the way to the disk; FlushToDisk waits for it.
+    sync_file_range(file.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+// On the disk before it takes its name, so that a power cut after the save
+// never leaves an empty or partial file under a real name. The five files
+// started their way to the disk when written, so that their flushes mostly
+// share one journal commit.
+void FlushToDisk(const TPendingFile& file)
+{
     if (fsync(file.Fd) != 0) RaiseError(MsgStreamWriteError);
 }
 
@@ -261,6 +269,7 @@ void SaveOutputs(TSaveSession& session, const TSaveSources& sources)
         const int chart = static_cast<int>(output) + 1;
         WriteTemporary(session, file, chart <= 4 ? sources.ChartBmp(chart) : ToWindows1250(sources.LogText()));
     }
+    for (const TPendingFile& file : files) FlushToDisk(file);
     for (TPendingFile& file : files) NameTemporary(file);
 
     session.LastStamp = FileStamp(reading);
