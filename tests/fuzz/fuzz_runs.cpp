@@ -74,7 +74,10 @@ void CheckShownInTheBox(const std::string& message, bool quotesAField)
 {
     const std::string text = ErrorBoxText(message);
     const std::string shown = ErrorBoxDisplayText(text);
-    if (!quotesAField) return Check(shown == text);
+    if (!quotesAField) {
+        Check(shown == text);
+        return;
+    }
     const std::u32string points = Utf32(shown);
     int acting = 0;
     for (const char32_t c : points) acting += ActsInsteadOfShowing(c);
