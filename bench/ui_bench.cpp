@@ -115,6 +115,10 @@ void BM_UlozAfter1000StepRun(benchmark::State& state)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     TBenchForm b("1000");
+    // Saves alternate between two seconds: none waits for the next second,
+    // and the same ten files are replaced each time.
+    int readings = 0;
+    b.Form->SetClock([&readings] { return TClockReading{2009, 1, 5, 8, 7, 6 + readings++ / 5 % 2}; });
     b.ClickAndShow(b.Control<QPushButton>("Button1"));
     for (auto _ : state) b.Control<QPushButton>("Button2")->click();
     b.Failed(state);

@@ -1,5 +1,11 @@
 #include "model/app_error.h"
 
+std::string MessageOf(const std::exception& error)
+{
+    if (const auto* appError = dynamic_cast<const TAppError*>(&error)) return appError->Message();
+    return error.what();
+}
+
 void RaiseError(std::string_view message) { throw TAppError(std::string(message)); }
 void RaiseOverflow() { RaiseError(MsgOverflow); }
 void RaiseDivisionByZero() { RaiseError(MsgDivisionByZero); }
@@ -20,10 +26,10 @@ std::string QuotedTextMessage(std::string_view text, std::string_view tail)
 
 std::string InvalidIntegerMessage(std::string_view text)
 {
-    return QuotedTextMessage(text, " is not a valid integer value");
+    return QuotedTextMessage(text, MsgInvalidIntegerTail);
 }
 
 std::string InvalidFloatMessage(std::string_view text)
 {
-    return QuotedTextMessage(text, " is not a valid floating point value");
+    return QuotedTextMessage(text, MsgInvalidFloatTail);
 }

@@ -10,7 +10,7 @@ std::string ErrorOf(F&& call)
     try {
         call();
     } catch (const TAppError& e) {
-        return e.what();
+        return e.Message();
     }
     return "";
 }

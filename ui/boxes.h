@@ -10,8 +10,8 @@
 #include "model/app_error.h"
 #include "model/message_box.h"
 
-// The error box shown for an error that leaves a handler. Show returns once
-// the user has closed it; the text is shown as given.
+// The error box shown for an error that leaves a handler. Show gets the whole
+// text and returns once the user has closed the box.
 struct TErrorBox {
     virtual ~TErrorBox() = default;
     virtual void Show(std::string_view text) = 0;
@@ -28,7 +28,8 @@ public:
     void Show(std::string_view text) override;
 };
 
-// Critical icon, one "OK", centred on the screen.
+// Critical icon, one "OK", centred on the screen; the text as
+// ErrorBoxDisplayText shows it.
 class TQtErrorBox final : public TErrorBox {
 public:
     void Show(std::string_view text) override;
@@ -47,7 +48,7 @@ void RunHandler(TErrorBox& errorBox, Body&& body, Finish&& finish) noexcept
         body();
     } catch (const std::exception& e) {  // TAppError and, defensively, the rest
         failed = true;
-        message = e.what();
+        message = MessageOf(e);
     } catch (...) {
         failed = true;
         message = "Unknown error";
@@ -55,7 +56,7 @@ void RunHandler(TErrorBox& errorBox, Body&& body, Finish&& finish) noexcept
     try {
         finish();
     } catch (const std::exception& e) {
-        if (!failed) message = e.what();
+        if (!failed) message = MessageOf(e);
         failed = true;
     } catch (...) {
         failed = true;

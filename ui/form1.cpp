@@ -326,7 +326,7 @@ void TForm1::Button3Click(QObject* /*Sender*/)
 void TForm1::Button2Click(QObject* /*Sender*/)
 {
     Handle([this] {
-        SaveOutputs(Clock, TSaveSources{
+        SaveOutputs(Saves, TSaveSources{
                                [this](int chart) {
                                    const QByteArray bytes = Chart(chart)->BmpBytes();
                                    return std::string(bytes.constData(), std::size_t(bytes.size()));

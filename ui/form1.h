@@ -62,7 +62,7 @@ public:
     TChartPanel* Chart(int slot) const;  // 1..4
 
     // The clock "Ulož" names its files by (the local clock unless replaced).
-    void SetClock(TClock clock) { Clock = std::move(clock); }
+    void SetClock(TClock clock) { Saves.Clock = std::move(clock); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,5 +98,6 @@ private:
     TErrorBox* ErrorBox;
     std::unique_ptr<TMemoLog> MemoLog;
     std::unique_ptr<TQtChartSlots> ChartSlots;
-    TClock Clock = ReadLocalClock;
+    // "Ulož" saves into the directory the program was started in.
+    TSaveSession Saves{StartDirectory()};
 };

@@ -1,9 +1,13 @@
 #pragma once
 // "Ulož": four chart bitmaps and the log, named from the local date and time,
-// written into the current directory.
+// saved all or none into the directory the program was started in.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
+#include <utility>
 
 struct TClockReading {
     int Year, Month, Day, Hour, Minute, Second;
@@ -12,19 +16,46 @@ using TClock = std::function<TClockReading()>;
 
 TClockReading ReadLocalClock();
 
+// Sleeps until the local clock's next second begins: never a whole second or more.
+void SleepUntilNextSecond();
+
 // "yymmdd_hhmmss"
 std::string FileStamp(const TClockReading& reading);
 
-// Writes `bytes` under `name` (relative to the current directory), replacing an
-// existing file only once the new one is complete. Throws TAppError with
-// "Cannot create file "<full path>". <reason>" or "Stream write error".
-void WriteFileReplacing(const std::string& name, std::string_view bytes);
+// The current directory's absolute path, read once at start-up: saves go to
+// that path and name it, even after the directory was removed (and perhaps
+// created again). A directory already removed before start-up is named by an
+// absolute $PWD, or else by ".".
+std::string StartDirectory();
+
+// write(2) as a save calls it; tests inject failures through it.
+using TWriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+// The saves of one program run.
+struct TSaveSession {
+    explicit TSaveSession(std::string directory) : Directory(std::move(directory)) {}
+
+    std::string Directory;  // from StartDirectory
+    TClock Clock = ReadLocalClock;
+    std::function<void()> WaitForNextSecond = SleepUntilNextSecond;
+    TWriteFunction Write = ::write;
+    bool AnonymousTemporaries = true;  // O_TMPFILE, where the file system has it
+    std::string LastStamp;             // of the latest save that wrote its files
+};
 
 struct TSaveSources {
     std::function<std::string(int chart)> ChartBmp;  // chart 1..4 -> BMP bytes
     std::function<std::string()> LogText;            // whole text of the output area, UTF-8, CR LF
 };
 
-// Writes the five outputs in order, one clock reading per output; the first
-// failure ends the save (earlier outputs stay).
-void SaveOutputs(const TClock& clock, const TSaveSources& sources);
+// Writes the five outputs, in order and named from one clock reading each,
+// into the session's directory, all or none:
+// - A save never takes the latest stamp of an earlier save of the session:
+//   while the clock still shows it, the save waits once for the next second.
+// - Each output is written to a temporary file and flushed to the disk; only
+//   when all five are, they take their names. A failure before that removes
+//   the temporaries and replaces nothing.
+// - Temporaries that a killed save left in the directory are removed first.
+// Throws TAppError with "Cannot create file "<full path>". <reason>" or
+// "Stream write error".
+void SaveOutputs(TSaveSession& session, const TSaveSources& sources);

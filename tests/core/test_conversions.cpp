@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "error_of.h"
 #include "model/model_params.h"
@@ -43,6 +44,22 @@ TEST(StrToFloat, RejectsOtherTexts)
                              "nan", "0x10", "--1", "1 2"}) {
         EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }), "'" + std::string(text) + "' is not a valid floating point value");
     }
+}
+
+TEST(AppError, TheMessageKeepsEveryByteOfAPastedText)
+{
+    const std::string text("1\0.5", 4);
+    EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }), "'" + text + "' is not a valid floating point value");
+    EXPECT_EQ(ErrorOf([&] { StrToInt(text); }), "'" + text + "' is not a valid integer value");
+    try {
+        RaiseError(std::string("a\0b", 3));
+    } catch (const TAppError& error) {
+        const TAppError copy = error;
+        EXPECT_EQ(copy.Message(), std::string("a\0b", 3));
+        EXPECT_EQ(MessageOf(copy), std::string("a\0b", 3));
+        EXPECT_STREQ(copy.what(), "a");  // a C string ends at the NUL
+    }
+    EXPECT_EQ(MessageOf(std::runtime_error("other")), "other");
 }
 
 TEST(StrToFloat, BeyondTheDoubleRangeIsInfinite)

@@ -54,6 +54,11 @@ protected:
     void SetUp() override
     {
         ResetSimulationState();
+        BuildWindow();
+    }
+    // A window of its own, as at program start, in the current directory.
+    void BuildWindow()
+    {
         Form = std::make_unique<TForm1>(Messages, Errors);
         Form->show();
         Form->activateWindow();

@@ -1,5 +1,7 @@
 // The two modal boxes, the application title, and the one helper every handler runs through.
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,6 +51,8 @@ struct TBoxLook {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Buttons = 0;
     bool Seen = false;
+    QRect Frame, Screen, ButtonInBox, Box;  // the box on the screen's available area, its button in the box
+    bool TextFits = false;                  // the whole text has room in the box
 };
 
 TBoxLook ShowAndClose(TMessageBox* messageBox, TErrorBox* errorBox, std::string_view text, Qt::Key closeKey)
@@ -66,6 +70,15 @@ TBoxLook ShowAndClose(TMessageBox* messageBox, TErrorBox* errorBox, std::string_
         look.Icon = box->icon();
         look.Buttons = int(box->buttons().size());
         if (!box->buttons().isEmpty()) look.Button = box->buttons().front()->text();
+        look.Frame = box->frameGeometry();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            look.TextFits = box->rect().contains(label->geometry()) &&
+                            label->minimumSizeHint().width() <= label->width() &&
+                            (!label->wordWrap() || label->heightForWidth(label->width()) <= label->height());
+        }
+        look.Screen = box->screen()->availableGeometry();
+        look.Box = box->rect();
+        if (!box->buttons().isEmpty()) look.ButtonInBox = box->buttons().front()->geometry();
         if (closeKey == Qt::Key_unknown)
             box->close();
         else
@@ -106,6 +119,53 @@ TEST(Boxes, MessageAndErrorBoxLookAndClose)
     }
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(Boxes, TheErrorBoxShowsPastedTextReadablyAndStaysOnTheScreen)
+{
+    const std::string isolatedEnd = "\u2069' is not a valid floating point value.";
+    const std::string longPath = "/" + std::string(30000, 'd') + "/";  // taller than any screen when wrapped
+    std::string manyLines = "/";
+    for (int i = 0; i < 400; ++i) manyLines += "line\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Shown;  // "" when shortened to fit: then it starts and ends as the text does
+    } cases[] = {
+        {"right-to-left override", InvalidFloatMessage("abc\u202Edef") + ".",
+         "'\u2068abc<U+202E>def" + isolatedEnd},
+        {"1 MB paste", InvalidFloatMessage(std::string(1'000'000, '7') + "x") + ".",
+         "'\u2068" + std::string(100, '7') + "…" + std::string(99, '7') + "x" + isolatedEnd},
+        {"5000 emoji", InvalidFloatMessage(Repeated("😀", 5000)) + ".",
+         "'\u2068" + Repeated("😀", 100) + "…" + Repeated("😀", 100) + isolatedEnd},
+        {"long path", "Cannot create file \"" + longPath + "x.bmp\". No such file or directory.", ""},
+        {"path of many lines", "Cannot create file \"" + manyLines + "x.bmp\". No such file or directory.", ""},
+    };
+    TQtErrorBox error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBoxLook look = ShowAndClose(nullptr, &error, c.Text, Qt::Key_Return);
+        ASSERT_TRUE(look.Seen);
+        const std::string shown = QString(look.Text).remove(QChar(0x200B)).toStdString();  // break opportunities
+        if (!c.Shown.empty()) {
+            EXPECT_EQ(shown, c.Shown);
+        } else {
+            EXPECT_LT(shown.size(), c.Text.size());
+            EXPECT_NE(shown.find("…"), std::string::npos);
+            EXPECT_TRUE(shown.starts_with("Cannot create file \"/")) << shown.substr(0, 40);
+            EXPECT_TRUE(shown.ends_with("x.bmp\". No such file or directory.")) << shown;
+        }
+        EXPECT_TRUE(look.Screen.contains(look.Frame)) << look.Frame.x() << "," << look.Frame.y() << " " << look.Frame.width() << "x" << look.Frame.height();
+        EXPECT_TRUE(look.Box.contains(look.ButtonInBox));
+        EXPECT_TRUE(look.TextFits);
+    }
+}
+
 TEST(Boxes, HandlerHelperShowsErrorsAfterShowingThePartialOutput)
 {
     const struct {
@@ -117,6 +177,8 @@ TEST(Boxes, HandlerHelperShowsErrorsAfterShowingThePartialOutput)
         {"app error", [] { RaiseOverflow(); }, {"Floating point overflow."}},
         {"other exception", [] { throw std::runtime_error("bad thing"); }, {"bad thing."}},
         {"non-standard", [] { throw 42; }, {"Unknown error."}},
+        {"app error with a NUL", [] { RaiseError(InvalidFloatMessage(std::string("1\0.5", 4))); },
+         {InvalidFloatMessage(std::string("1\0.5", 4)) + "."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

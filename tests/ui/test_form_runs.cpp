@@ -1,6 +1,7 @@
 // The handlers wired to the runs, saving and help, driven through the window.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -73,6 +74,19 @@ TEST_F(FormTest, FieldThatDoesNotConvertRaisesTheErrorBoxWithAFullStop)
         Click(Button1);
         EXPECT_EQ(Errors.Shown, std::vector<std::string>{c.Shown});
         EXPECT_TRUE(Messages.Shown.empty());
+    }
+}
+
+TEST_F(FormTest, APastedFieldTextReachesTheErrorBoxWhole)
+{
+    const std::string pasted[] = {std::string("1\0.5", 4), "abc\u202Edef", std::string(30'000, 'x'),
+                                  "😀\n\t\u2069"};
+    for (const std::string& text : pasted) {
+        SCOPED_TRACE(text.substr(0, 20));
+        Edit2->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));  // as pasted: no filter
+        Errors.Shown.clear();
+        Click(Button1);
+        EXPECT_EQ(Errors.Shown, std::vector<std::string>{InvalidFloatMessage(text) + "."});
     }
 }
 
@@ -195,16 +209,17 @@ TEST_F(FormTest, CommaLocaleStillComputesWithPoint)
     EXPECT_TRUE(Errors.Shown.empty());
 }
 
-TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheCurrentDirectory)
+TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheDirectoryTheWindowStartedIn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    BuildWindow();
+    QDir::setCurrent(saved);  // the window keeps the directory it was built in
     Form->SetClock([] { return TClockReading{2009, 1, 5, 8, 7, 6}; });
     Click(Button4);
     Click(Button2);
-    QDir::setCurrent(saved);
     EXPECT_TRUE(Errors.Shown.empty()) << (Errors.Shown.empty() ? "" : Errors.Shown[0]);
     for (int k = 1; k <= 4; ++k) {
         QFile bmp(dir.filePath(QStringLiteral("090105_080706graf%1.bmp").arg(k)));
@@ -218,6 +233,26 @@ TEST_F(FormTest, UlozWritesFourBitmapsAndTheLogInTheCurrentDirectory)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.size(), 628);  // the help, in Windows-1250
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(FormTest, UlozNamesTheFullPathOfARemovedStartDirectoryAndSavesThereOnceItIsBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString start = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/start");
+    ASSERT_TRUE(QDir().mkdir(start));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(start));
+    BuildWindow();
+    Form->SetClock([] { return TClockReading{2009, 1, 5, 8, 7, 6}; });
+    ASSERT_TRUE(QDir().rmdir(start));  // the process's current directory
+    Click(Button2);
+    ASSERT_TRUE(QDir().mkdir(start));
+    Click(Button2);
+    QDir::setCurrent(saved);
+    EXPECT_EQ(Errors.Shown, std::vector<std::string>{"Cannot create file \"" + start.toStdString() +
+                                                      "/090105_080706graf1.bmp\". No such file or directory."});
+    EXPECT_EQ(QDir(start).entryList(QDir::Files).size(), 5);
 }
 
 }  // namespace

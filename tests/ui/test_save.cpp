@@ -1,18 +1,23 @@
 // "Ulož" and "Pomoc": names from an injected clock, bytes on disk, failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,10 +42,13 @@ std::string ReadFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A clock that gives the readings in turn (the last one again when they run out).
+// A clock that gives the readings in turn (the last one again when they run
+// out); waiting for the next second only counts, the script says what the
+// clock shows afterwards.
 struct TScriptedClock {
     std::vector<TClockReading> Readings;
     int Calls = 0;
+    int Waits = 0;
     TClock AsClock()
     {
         return [this] {
@@ -51,9 +59,37 @@ struct TScriptedClock {
     }
 };
 
+// A session of its own, as another run of the program would have, saving into `dir`.
+TSaveSession SessionIn(const std::filesystem::path& dir, TScriptedClock& clock)
+{
+    TSaveSession session(dir.string());
+    session.Clock = clock.AsClock();
+    session.WaitForNextSecond = [&clock] { ++clock.Waits; };
+    return session;
+}
+
+TClockReading At(int second) { return {2009, 1, 5, 8, 7, second}; }
+
 constexpr TClockReading Jan2009{2009, 1, 5, 8, 7, 6};
 
 std::string Bmp(int chart, std::size_t size) { return std::string(size, char('A' + chart - 1)); }
+
+// What Sources(log, bmpSize) saves under `name`.
+std::string Saved(const std::string& name, const std::string& log, std::size_t bmpSize)
+{
+    return name.ends_with(".txt") ? log : Bmp(name[17] - '0', bmpSize);
+}
+
+// The message of the TAppError a save raises, or "" when it succeeds.
+std::string SaveError(TSaveSession& session, const TSaveSources& sources)
+{
+    try {
+        SaveOutputs(session, sources);
+    } catch (const TAppError& error) {
+        return error.Message();
+    }
+    return "";
+}
 
 // Each test works in a fresh directory of its own.
 class Save : public testing::Test {
@@ -64,6 +100,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "oscilator-save-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         Dir = pattern;
+        // A child that became "nobody" saves by path below it.
+        fs::permissions(Dir, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
         fs::current_path(Dir);
     }
     void TearDown() override
@@ -82,6 +120,13 @@ protected:
         return names;
     }
     std::set<std::string> Files() const { return Files(Dir); }
+    TSaveSession Session(TScriptedClock& clock) const { return SessionIn(Dir, clock); }
+    // One save by a run of its own.
+    void SaveOnce(TScriptedClock& clock, const TSaveSources& sources) const
+    {
+        TSaveSession session = Session(clock);
+        SaveOutputs(session, sources);
+    }
 
     static TSaveSources Sources(std::string log, std::size_t bmpSize = 100)
     {
@@ -109,7 +154,7 @@ std::string InChild(const std::function<std::string()>& body)
         try {
             report = body();
         } catch (const TAppError& error) {
-            report = std::string("error: ") + error.what();
+            report = "error: " + error.Message();
         } catch (...) {
             report = "unexpected exception";
         }
@@ -167,7 +212,7 @@ TEST(FileStampText, LocalClockGivesAPlausibleReading)
 TEST_F(Save, WritesFiveFilesNamedFromOneReadingEach)
 {
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources("x\r\n"));
+    SaveOnce(clock, Sources("x\r\n"));
     EXPECT_EQ(clock.Calls, 5);
     EXPECT_EQ(Files(), Names("090105_080706", "090105_080706"));
     for (int chart = 1; chart <= 4; ++chart)
@@ -178,35 +223,80 @@ TEST_F(Save, WritesFiveFilesNamedFromOneReadingEach)
 TEST_F(Save, ASecondBoundaryBetweenOutputsGivesTheLaterOnesTheLaterStamp)
 {
     TScriptedClock clock{{{2024, 6, 11, 15, 30, 12}, {2024, 6, 11, 15, 30, 12}, {2024, 6, 11, 15, 30, 13}}};
-    SaveOutputs(clock.AsClock(), Sources(""));
+    SaveOnce(clock, Sources(""));
     EXPECT_EQ(Files(), Names("240611_153012", "240611_153013"));
 }
 
 TEST_F(Save, AtMidnightDateAndTimeComeFromTheSameReading)
 {
     TScriptedClock clock{{{2024, 6, 11, 23, 59, 59}, {2024, 6, 11, 23, 59, 59}, {2024, 6, 12, 0, 0, 0}}};
-    SaveOutputs(clock.AsClock(), Sources(""));
+    SaveOnce(clock, Sources(""));
     EXPECT_EQ(Files(), Names("240611_235959", "240612_000000"));
 }
 
-TEST_F(Save, SavesWithinOneSecondReplaceAndLaterSecondsAddAFreshSet)
+TEST_F(Save, FilesOfAnotherRunUnderTheSameStampAreReplacedLaterSecondsAddAFreshSet)
 {
     TScriptedClock first{{Jan2009}};
-    SaveOutputs(first.AsClock(), Sources("first\r\n", 50));
-    SaveOutputs(first.AsClock(), Sources("second\r\n", 70));
+    SaveOnce(first, Sources("first\r\n", 50));
+    SaveOnce(first, Sources("second\r\n", 70));
+    EXPECT_EQ(first.Waits, 0);
     EXPECT_EQ(Files(), Names("090105_080706", "090105_080706"));
     EXPECT_EQ(ReadFile("090105_080706graf2.bmp"), Bmp(2, 70));
     EXPECT_EQ(ReadFile("090105_080706.txt"), "second\r\n");
 
     TScriptedClock later{{{2009, 1, 5, 8, 7, 7}}};
-    SaveOutputs(later.AsClock(), Sources("third\r\n"));
+    SaveOnce(later, Sources("third\r\n"));
     EXPECT_EQ(Files().size(), 10u);
+}
+
+TEST_F(Save, ASaveNeverTakesTheStampOfTheRunsPreviousSave)
+{
+    const struct {
+        const char* Name;
+        std::vector<TClockReading> Readings;  // five for the first save, then the second's
+        int Waits;
+        std::set<std::string> Files;
+    } cases[] = {
+        {"same second: waits for the next", {At(6), At(6), At(6), At(6), At(6), At(6), At(7)}, 1,
+         {"090105_080706", "090105_080707"}},
+        {"seconds differ: no wait", {At(6), At(6), At(6), At(6), At(6), At(7)}, 0, {"090105_080706", "090105_080707"}},
+        {"first save crossed a second: its later stamp counts",
+         {At(5), At(5), At(6), At(6), At(6), At(6), At(7)}, 1, {"090105_080705", "090105_080706", "090105_080707"}},
+        {"clock set back while waiting: one wait only", {At(6), At(6), At(6), At(6), At(6), At(6), At(4)}, 1,
+         {"090105_080706", "090105_080704"}},
+        {"clock standing still: one wait, then its reading", {At(6)}, 1, {"090105_080706"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& name : Files()) fs::remove(Dir / name);
+        TScriptedClock clock{c.Readings};
+        TSaveSession session = Session(clock);
+        SaveOutputs(session, Sources("first\r\n", 10));
+        const std::set<std::string> firstSave = Files();
+        SaveOutputs(session, Sources("second\r\n", 20));
+
+        EXPECT_EQ(clock.Waits, c.Waits);
+        EXPECT_EQ(clock.Calls, 10 + c.Waits);
+        std::set<std::string> stamps;
+        for (const auto& name : Files()) stamps.insert(name.substr(0, 13));
+        EXPECT_EQ(stamps, c.Files);
+        EXPECT_EQ(Files().size(), c.Files.size() == 1 ? 5u : 10u);
+        if (c.Files.size() == 1) continue;  // the standing clock's second save replaced the first
+        for (const auto& name : firstSave) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "first\r\n", 10)) << name;
+    }
+}
+
+TEST(SleepUntilNextSecond, TheLocalClockShowsTheNextSecondAfterwards)
+{
+    const std::string before = FileStamp(ReadLocalClock());
+    SleepUntilNextSecond();
+    EXPECT_NE(FileStamp(ReadLocalClock()), before);
 }
 
 TEST_F(Save, AnEmptyLogGivesAnEmptyFile)
 {
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources(""));
+    SaveOnce(clock, Sources(""));
     EXPECT_TRUE(fs::exists("090105_080706.txt"));
     EXPECT_EQ(fs::file_size("090105_080706.txt"), 0u);
 }
@@ -218,7 +308,7 @@ TEST_F(Save, TheHelpLogIs628BytesOfWindows1250)
     ShowHelp(log);
     ShowHelp(log);  // twice still gives the six lines once
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources(log.Text()));
+    SaveOnce(clock, Sources(log.Text()));
 
     const std::string bytes = ReadFile("090105_080706.txt");
     ASSERT_EQ(bytes.size(), 628u);
@@ -253,7 +343,7 @@ TEST_F(Save, AFullRunLogIsSavedLineForLine)
     ASSERT_TRUE(box.Shown.empty());
 
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources(log.Text()));
+    SaveOnce(clock, Sources(log.Text()));
     const std::string bytes = ReadFile("090105_080706.txt");
 
     std::size_t lines = 0, at = 0, end;
@@ -272,14 +362,14 @@ TEST_F(Save, AHandEditedLogIsSavedAsItStands)
 {
     const std::string edited = "Krok 1\r\nnapísané rukou";
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources(edited));
+    SaveOnce(clock, Sources(edited));
     EXPECT_EQ(ReadFile("090105_080706.txt"), "Krok 1\r\nnap\xEDsan\xE9 rukou");
 }
 
 TEST_F(Save, ACharacterWindows1250LacksBecomesAQuestionMark)
 {
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources("a\xC3\xB1" "b\r\n"));  // ñ
+    SaveOnce(clock, Sources("a\xC3\xB1" "b\r\n"));  // ñ
     EXPECT_EQ(ReadFile("090105_080706.txt"), "a?b\r\n");
 }
 
@@ -319,10 +409,10 @@ TEST_F(Save, AnUncreatableFirstFileEndsTheSaveAndWritesNothing)
     fs::create_directory("090105_080706graf1.bmp");
     TScriptedClock clock{{Jan2009}};
     try {
-        SaveOutputs(clock.AsClock(), Sources("x"));
+        SaveOnce(clock, Sources("x"));
         FAIL() << "no error";
     } catch (const TAppError& error) {
-        EXPECT_EQ(std::string(error.what()),
+        EXPECT_EQ(error.Message(),
                   "Cannot create file \"" + Dir.string() + "/090105_080706graf1.bmp\". Is a directory");
     }
     EXPECT_EQ(clock.Calls, 1);
@@ -339,10 +429,10 @@ TEST_F(Save, ADirectoryWithoutWritePermissionGetsNoFile)
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string report = InChild([&]() -> std::string {
-        if (chdir(readOnly.c_str()) != 0) return "no chdir";
         if (!DropRoot()) return "cannot drop root";
         TScriptedClock clock{{Jan2009}};
-        SaveOutputs(clock.AsClock(), Sources("x"));
+        TSaveSession session = SessionIn(readOnly, clock);
+        SaveOutputs(session, Sources("x"));
         return "saved";
     });
     if (report == "cannot drop root") GTEST_SKIP() << "root without the right to become nobody";
@@ -354,7 +444,7 @@ TEST_F(Save, ADirectoryWithoutWritePermissionGetsNoFile)
 // Runs a save in a child whose files may not grow beyond `limit` bytes; the
 // kernel then refuses the write (SIGXFSZ is ignored so that write fails
 // instead of killing the process). Reports the charts asked for and the error.
-std::string SaveWithFileSizeLimit(rlim_t limit, const std::vector<std::size_t>& bmpSizes)
+std::string SaveWithFileSizeLimit(const fs::path& dir, rlim_t limit, const std::vector<std::size_t>& bmpSizes)
 {
     return InChild([&]() -> std::string {
         signal(SIGXFSZ, SIG_IGN);
@@ -367,31 +457,30 @@ std::string SaveWithFileSizeLimit(rlim_t limit, const std::vector<std::size_t>& 
                                        return Bmp(chart, bmpSizes[chart - 1]);
                                    },
                                    [] { return std::string("log\r\n"); }};
+        TSaveSession session = SessionIn(dir, clock);
         try {
-            SaveOutputs(clock.AsClock(), sources);
+            SaveOutputs(session, sources);
         } catch (const TAppError& error) {
-            return "asked " + asked + ", clock " + std::to_string(clock.Calls) + ", error: " + error.what();
+            return "asked " + asked + ", clock " + std::to_string(clock.Calls) + ", error: " + error.Message();
         }
         return "saved";
     });
 }
 
-TEST_F(Save, AFailedWriteKeepsEarlierOutputsAndLeavesNoPartialFile)
+TEST_F(Save, AFullDiskAtTheThirdFileWritesNoFileAndLeavesNoTemporary)
 {
-    const std::string report = SaveWithFileSizeLimit(4096, {1000, 4096, 10000, 10});
+    const std::string report = SaveWithFileSizeLimit(Dir, 4096, {1000, 4096, 10000, 10});
     EXPECT_EQ(report, "asked 123, clock 3, error: Stream write error");
-    EXPECT_EQ(Files(), (std::set<std::string>{"090105_080706graf1.bmp", "090105_080706graf2.bmp"}));
-    EXPECT_EQ(ReadFile("090105_080706graf1.bmp"), Bmp(1, 1000));
-    EXPECT_EQ(ReadFile("090105_080706graf2.bmp"), Bmp(2, 4096));
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(Save, AFailedSaveInTheSameSecondLeavesTheEarlierCompleteFiles)
 {
     TScriptedClock clock{{Jan2009}};
-    SaveOutputs(clock.AsClock(), Sources("first\r\n", 3000));
+    SaveOnce(clock, Sources("first\r\n", 3000));
     const std::set<std::string> complete = Files();
 
-    const std::string report = SaveWithFileSizeLimit(4096, {5000, 10, 10, 10});
+    const std::string report = SaveWithFileSizeLimit(Dir, 4096, {5000, 10, 10, 10});
     EXPECT_EQ(report, "asked 1, clock 1, error: Stream write error");
     EXPECT_EQ(Files(), complete);
     for (int chart = 1; chart <= 4; ++chart)
@@ -399,27 +488,204 @@ TEST_F(Save, AFailedSaveInTheSameSecondLeavesTheEarlierCompleteFiles)
     EXPECT_EQ(ReadFile("090105_080706.txt"), "first\r\n");
 }
 
-TEST_F(Save, ReplacingAFileWithoutWritePermissionFailsLikeCreatingIt)
+TEST_F(Save, AFileThatCannotBeReplacedFailsLikeCreatingItAndReplacesNothing)
 {
+    // As "nobody", the anonymous files are linked in through /proc.
     const fs::path open = Dir / "open";
     fs::create_directory(open);
     fs::permissions(open, fs::perms::all);
     const std::string report = InChild([&]() -> std::string {
-        if (chdir(open.c_str()) != 0) return "no chdir";
         if (!DropRoot()) return "cannot drop root";
-        TScriptedClock clock{{Jan2009}};
-        SaveOutputs(clock.AsClock(), Sources("first"));
-        if (chmod("090105_080706graf3.bmp", 0400) != 0) return "no chmod";
-        SaveOutputs(clock.AsClock(), Sources("second", 7));
+        for (const char* log : {"first", "second"}) {
+            TScriptedClock clock{{Jan2009}};
+            TSaveSession session = SessionIn(open, clock);
+            SaveOutputs(session, Sources(log, std::string(log).size()));
+            if (chmod((open / "090105_080706graf3.bmp").c_str(), 0400) != 0) return "no chmod";
+        }
         return "saved";
     });
     if (report == "cannot drop root") GTEST_SKIP() << "root without the right to become nobody";
     EXPECT_EQ(report, "error: Cannot create file \"" + open.string() +
                           "/090105_080706graf3.bmp\". Permission denied");
-    EXPECT_EQ(ReadFile(open / "090105_080706graf2.bmp"), Bmp(2, 7));
-    EXPECT_EQ(ReadFile(open / "090105_080706graf3.bmp"), Bmp(3, 100));
+    EXPECT_EQ(Files(open), Names("090105_080706", "090105_080706"));
+    for (int chart = 1; chart <= 4; ++chart)
+        EXPECT_EQ(ReadFile(open / ("090105_080706graf" + std::to_string(chart) + ".bmp")), Bmp(chart, 5));
     EXPECT_EQ(ReadFile(open / "090105_080706.txt"), "first");
-    EXPECT_EQ(Files(open).size(), 5u);
+}
+
+// write(2) that counts the files it writes to and, for the file numbered
+// `failAt`, fails as a full disk does.
+TWriteFunction FailingAtFile(int failAt)
+{
+    return [failAt, file = 0, lastFd = -1](int fd, const void* data, std::size_t size) mutable -> ssize_t {
+        if (fd != lastFd) ++file, lastFd = fd;
+        if (file == failAt) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return write(fd, data, size);
+    };
+}
+
+// write(2) that kills the process once the fifth file is written: a save
+// killed between writing its files and renaming them.
+TWriteFunction KilledAfterTheLastFile()
+{
+    return [file = 0, lastFd = -1](int fd, const void* data, std::size_t size) mutable -> ssize_t {
+        if (fd != lastFd) ++file, lastFd = fd;
+        const ssize_t written = write(fd, data, size);
+        if (file == 5) raise(SIGKILL);
+        return written;
+    };
+}
+
+bool AnonymousFilesWork(const fs::path& dir)
+{
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& stamp)
+{
+    static const std::regex pattern(R"(\d{6}_\d{6}(graf[1-4]\.bmp|\.txt)\.[0-9a-f]{8}\.tmp)");
+    return name.starts_with(stamp) && std::regex_match(name, pattern);
+}
+
+TEST_F(Save, AWriteFailingAtTheThirdFileLeavesTheOldFilesAndNoTemporary)
+{
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(anonymous ? "anonymous temporaries" : "named temporaries");
+        TScriptedClock old{{Jan2009}};
+        SaveOnce(old, Sources("old\r\n", 30));
+        const std::set<std::string> oldFiles = Files();
+
+        TScriptedClock clock{{Jan2009}};
+        TSaveSession session = Session(clock);
+        session.AnonymousTemporaries = anonymous;
+        const TWriteFunction working = session.Write;
+        session.Write = FailingAtFile(3);
+        EXPECT_EQ(SaveError(session, Sources("new\r\n", 40)), "Stream write error");
+        EXPECT_EQ(clock.Calls, 3);
+        EXPECT_EQ(Files(), oldFiles);
+        for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "old\r\n", 30)) << name;
+
+        // The failed save left nothing under its stamp: saving again within
+        // the same second takes it without waiting.
+        session.Write = working;
+        SaveOutputs(session, Sources("new\r\n", 40));
+        EXPECT_EQ(clock.Waits, 0);
+        EXPECT_EQ(Files(), oldFiles);
+        for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "new\r\n", 40)) << name;
+    }
+}
+
+TEST_F(Save, ASaveKilledBeforeRenamingChangesNoFileAndItsTemporariesGoWithTheNextSave)
+{
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(anonymous ? "anonymous temporaries" : "named temporaries");
+        for (const auto& name : Files()) fs::remove(Dir / name);
+        TScriptedClock old{{Jan2009}};
+        SaveOnce(old, Sources("old\r\n", 30));
+        const std::set<std::string> oldFiles = Files();
+
+        const std::string report = InChild([&]() -> std::string {
+            TScriptedClock clock{{Jan2009}};
+            TSaveSession session = Session(clock);
+            session.AnonymousTemporaries = anonymous;
+            session.Write = KilledAfterTheLastFile();
+            SaveOutputs(session, Sources("new\r\n", 40));
+            return "not killed";
+        });
+        EXPECT_EQ(report, "child died with signal 9");
+        for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "old\r\n", 30)) << name;
+        const std::set<std::string> now = Files();
+        std::set<std::string> left;
+        std::set_difference(now.begin(), now.end(), oldFiles.begin(), oldFiles.end(), std::inserter(left, left.end()));
+        // Anonymous files vanish with the process that made them.
+        EXPECT_EQ(left.size(), anonymous && AnonymousFilesWork(Dir) ? 0u : 5u);
+        for (const auto& name : left) EXPECT_TRUE(IsTemporaryOf(name, "090105_080706")) << name;
+
+        TScriptedClock later{{At(7)}};
+        SaveOnce(later, Sources("later\r\n"));
+        std::set<std::string> expected = oldFiles;
+        expected.merge(Names("090105_080707", "090105_080707"));
+        EXPECT_EQ(Files(), expected);
+    }
+}
+
+TEST_F(Save, ASaveRemovesStaleTemporariesOfItsOwnAndNothingElse)
+{
+    const auto make = [](const fs::path& path) { std::ofstream(path) << "x"; };
+    const std::string stale[] = {"090105_080706graf1.bmp.0123abcd.tmp", "991231_235959.txt.ffffffff.tmp",
+                                 "000101_000000graf4.bmp.00000000.tmp"};
+    const std::string others[] = {
+        "090105_080706graf1.bmp.0123ABCD.tmp", "090105_080706graf1.bmp.0123abc.tmp",
+        "090105_080706graf1.bmp.tmp",          "090105_080706graf5.bmp.0123abcd.tmp",
+        "090105_080706graf1.bmp.0123abcd.tmp.bak", "x090105_080706.txt.0123abcd.tmp",
+        "0901O5_080706.txt.0123abcd.tmp",      "notes.txt.0123abcd.tmp",
+        "090105_080706.txt",                   "target",
+    };
+    for (const auto& name : stale) make(Dir / name);
+    for (const auto& name : others) make(Dir / name);
+    // A save of another instance in progress holds its temporary's lock.
+    const std::string live = "090105_080706graf2.bmp.89abcdef.tmp";
+    make(Dir / live);
+    const int liveFd = open((Dir / live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
+    // Named like a temporary, but no regular file, or not in the directory saved to.
+    fs::create_directory(Dir / "090105_080706graf3.bmp.0123abcd.tmp");
+    fs::create_symlink(Dir / "target", Dir / "090105_080706graf4.bmp.0123abcd.tmp");
+    fs::create_directory(Dir / "sub");
+    make(Dir / "sub" / stale[0]);
+
+    TScriptedClock clock{{At(9)}};
+    SaveOnce(clock, Sources("x"));
+    close(liveFd);
+
+    std::set<std::string> expected = Names("090105_080709", "090105_080709");
+    expected.insert(std::begin(others), std::end(others));
+    expected.insert({live, "090105_080706graf3.bmp.0123abcd.tmp", "090105_080706graf4.bmp.0123abcd.tmp", "sub"});
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(Files(Dir / "sub"), std::set<std::string>{stale[0]});
+}
+
+TEST_F(Save, SavesGoToTheStartDirectoryAlsoAfterItWasRemovedAndCreatedAgain)
+{
+    const fs::path start = Dir / "start";
+    fs::create_directory(start);
+    fs::current_path(start);
+    TScriptedClock clock{{Jan2009}};
+    TSaveSession session = SessionIn(StartDirectory(), clock);
+    EXPECT_EQ(session.Directory, fs::canonical(start).string());
+
+    fs::remove(start);
+    EXPECT_EQ(SaveError(session, Sources("x")),
+              "Cannot create file \"" + session.Directory + "/090105_080706graf1.bmp\". No such file or directory");
+    fs::create_directory(start);
+    EXPECT_EQ(SaveError(session, Sources("x")), "");
+    EXPECT_EQ(clock.Waits, 0);
+    EXPECT_EQ(Files(start), Names("090105_080706", "090105_080706"));
+}
+
+TEST_F(Save, AStartDirectoryRemovedBeforeStartUpIsNamedByAnAbsolutePwd)
+{
+    const fs::path start = Dir / "start";
+    fs::create_directory(start);
+    fs::current_path(start);
+    fs::remove(start);
+    const char* const pwd = std::getenv("PWD");
+    const std::string savedPwd = pwd ? pwd : "";
+    const std::pair<const char*, std::string> cases[] = {
+        {start.c_str(), start.string()}, {"start", "."}, {nullptr, "."}};
+    for (const auto& [value, directory] : cases) {
+        if (value)
+            setenv("PWD", value, 1);
+        else
+            unsetenv("PWD");
+        EXPECT_EQ(StartDirectory(), directory) << (value ? value : "no PWD");
+    }
+    if (pwd) setenv("PWD", savedPwd.c_str(), 1);
 }
 
 }  // namespace
