@@ -1,6 +1,7 @@
 #include "ui/svg_document.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
@@ -55,8 +56,8 @@ public:
     {
         Body.clear();
         Defs.clear();
-        Clips = 0;
-        Clipped = false;
+        ClipIds.clear();
+        OpenClip.clear();
         return true;
     }
 
@@ -158,23 +159,27 @@ public:
 
 private:
     // Everything drawn while a clip is set goes into a group clipped to it,
-    // in device coordinates.
+    // in device coordinates; one clip path serves every group of that shape.
     void StartClip()
     {
-        EndClip();
         QPainter* const p = painter();
-        if (!p || !p->hasClipping()) return;
-        const QPainterPath clip = p->combinedTransform().map(p->clipPath());
-        const QString id = QStringLiteral("clip%1").arg(++Clips);
-        Defs += QStringLiteral("<clipPath id=\"%1\"><path d=\"%2\"/></clipPath>\n").arg(id, PathData(clip));
+        const QString clip = p && p->hasClipping() ? PathData(p->combinedTransform().map(p->clipPath())) : QString();
+        if (clip == OpenClip) return;
+        EndClip();
+        if (clip.isEmpty()) return;
+        QString& id = ClipIds[clip];
+        if (id.isEmpty()) {
+            id = QStringLiteral("clip%1").arg(ClipIds.size());
+            Defs += QStringLiteral("<clipPath id=\"%1\"><path d=\"%2\"/></clipPath>\n").arg(id, clip);
+        }
         Body += QStringLiteral("<g clip-path=\"url(#%1)\">\n").arg(id);
-        Clipped = true;
+        OpenClip = clip;
     }
 
     void EndClip()
     {
-        if (Clipped) Body += QStringLiteral("</g>\n");
-        Clipped = false;
+        if (!OpenClip.isEmpty()) Body += QStringLiteral("</g>\n");
+        OpenClip.clear();
     }
 
     QString Fill() const
@@ -224,8 +229,9 @@ private:
     QSize Size;
     QString Title;
     QString Body, Defs;
-    int Clips = 0;
-    bool Clipped = false;
+    QHash<QString, QString> ClipIds;  // path data -> id
+    QString OpenClip;                 // path data of the open group's clip
+
     QPen Pen;
     QBrush Brush;
     QTransform Transform;
