@@ -99,7 +99,7 @@ void TChartMenu::SavePicture()
         switch (file->Format) {
         case TChartFileFormat::Svg: WriteChosenFile(file->Path, ChartSvg(*Chart)); break;
         case TChartFileFormat::Pdf: WriteChosenFile(file->Path, ChartPdf(*Chart)); break;
-        default: WriteChosenFile(file->Path, ChartPng(*Chart, PngRatio)); break;
+        default: WriteChosenFile(file->Path, ChartPng(*Chart, PngRatio)); break;  // PNG
         }
     });
 }

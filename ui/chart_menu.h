@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +48,7 @@ struct TChartMenuHost {
     TErrorBox* ErrorBox = nullptr;
     TClock Clock;  // stamps the proposed file names
     TSaveFileChooser ChooseSaveFile = ChooseSaveFileWithDialog;
-    int HintDuration = 4000;  // ms the read-out stays
+    int HintDuration = 0;     // ms the read-out stays: the window's hint display time
     QString LastDirectory;    // of the last file chosen; empty: the current directory
 };
 
