@@ -23,3 +23,8 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
   ctest --test-dir build-asan --output-on-failure
 
 ctest --test-dir build --output-on-failure
+
+# ---- Browser edition ----------------------------------------------------------
+# The core in WebAssembly against the native core, and the page in headless
+# Chromium (installs emscripten, chromium and the node packages it needs).
+bash scripts/web_test.sh

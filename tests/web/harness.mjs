@@ -20,8 +20,9 @@ export function driverOutput(build, args) {
   const out = path.join(dir, 'out');
   try {
     const [command, ...rest] = args;
-    if (build === 'native') execFileSync(nativeDriver, [command, out, ...rest]);
-    else execFileSync(process.execPath, ['--no-experimental-fetch', wasmDriver, command, out, ...rest]);
+    const quiet = { stdio: ['ignore', 'ignore', 'pipe'] };  // a run's error message goes to stderr
+    if (build === 'native') execFileSync(nativeDriver, [command, out, ...rest], quiet);
+    else execFileSync(process.execPath, ['--no-experimental-fetch', wasmDriver, command, out, ...rest], quiet);
     return fs.readFileSync(out);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
