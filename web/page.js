@@ -62,11 +62,27 @@
 
   const memo = byId('Memo1');
 
-  // Lines the core appended go at the end, whatever the caret and selection.
+  // Lines the core appended go at the end, whatever the caret, the selection
+  // and the focus. Inserted as an edit, which the browser lays out for the new
+  // text alone; setting the value would lay out the whole log at every click.
+  function appendToMemo(text) {
+    const back = document.activeElement;
+    const { selectionStart, selectionEnd, selectionDirection } = memo;
+    memo.focus({ preventScroll: true });
+    memo.setSelectionRange(memo.value.length, memo.value.length);
+    if (!document.execCommand('insertText', false, text)) {
+      memo.setRangeText(text, memo.value.length, memo.value.length);
+    }
+    memo.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+    if (back === memo) return;
+    if (back && back !== document.body) back.focus({ preventScroll: true });
+    else memo.blur();
+  }
+
   function showLog(result) {
     const added = decoder.decode(result.logBytes);
     if (result.logCleared) memo.value = added;
-    else if (added) memo.setRangeText(added, memo.value.length, memo.value.length, 'preserve');
+    else if (added) appendToMemo(added);
     else return;
     memo.scrollTop = memo.scrollHeight;
   }
@@ -320,6 +336,7 @@
     const Bottom = 24;
     const Right = 14;
     const title = canvas.dataset.title;
+    const tickFont = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
     const xs = [];
     const ys = [];
     let auto = true;
@@ -382,7 +399,7 @@
       const height = H - Top - Bottom;
       if (auto) view.y = fit(ys, height);
       const yTicks = ticks(view.y, height, 50);
-      ctx.font = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
+      ctx.font = tickFont;
       const labelWidth = Math.max(6, ...yTicks.map((v) => ctx.measureText(label(v)).width));
       const left = Math.ceil(10 + labelWidth + 8);
       plot = { left, top: Top, width: W - left - Right, height };
@@ -406,7 +423,7 @@
       ctx.textBaseline = 'top';
       ctx.fillText(title, W / 2, 4);
 
-      ctx.font = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
+      ctx.font = tickFont;
       ctx.lineWidth = 1;
       ctx.strokeStyle = '#c8c8c8';
       ctx.setLineDash([1, 2]);

@@ -137,6 +137,16 @@ test('Krokuj: a step sequence by Enter, a new one after a field edit, the append
   const rowTwo = steps(2).toString().split('\r\n')[11];
   assert.equal(await page.inputValue('#Memo1'),
     steps(1).toString().replace(/\r\n/g, '\n') + 'moja poznámka\n' + rowTwo);
+
+  // The selection in the output area and the focus stay where they were.
+  await page.click('#Memo1');
+  await page.keyboard.press('Control+Home');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('Shift+ArrowRight');
+  await page.focus('#Button3');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await page.$eval('#Memo1', (memo) => [memo.selectionStart, memo.selectionEnd]), [0, 5]);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
+  assert.equal((await chartState(page, 1)).points, 3);
   await page.close();
 });
 
