@@ -1,8 +1,10 @@
 // The page in headless Chromium, driven by real mouse and keyboard events.
 // Logs are compared with the native core's, computed in this run.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { driverOutput, launchBrowser, openPage, servePage } from './harness.mjs';
+import { driverOutput, launchBrowser, openPage, pageDir, servePage } from './harness.mjs';
 
 const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
 const RangeMessage = 'Hodnota parametra je mimo rozsah!';
@@ -82,7 +84,11 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   await page.setViewportSize({ width: 800, height: 600 });
   assert.deepEqual(Object.values(await page.locator('#Memo1').boundingBox()).slice(0, 2), [1184, 104]);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth >= 1400));
-  assert.ok(server.requests.every((name) => ['/', '/page.css', '/page.js', '/core.js', '/core.wasm'].includes(name)));
+  // Everything the page loads comes from its own folder, under 400 KB in all.
+  const files = ['/', '/page.css', '/page.js', '/core.js', '/core.wasm'];
+  assert.ok(server.requests.every((name) => files.includes(name)), server.requests.join(' '));
+  const size = files.reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name === '/' ? 'index.html' : name)).size, 0);
+  assert.ok(size < 400_000, `${size} bytes`);
   assert.deepEqual(errors, []);
   await page.close();
 });
