@@ -610,6 +610,8 @@
       if (button.dataset.hint) attachHint(button);
     }
     document.addEventListener('keydown', wrapTab);
+    // The browser's zoom changes the device pixel ratio: draw the charts sharp again.
+    window.addEventListener('resize', () => charts.forEach((chart) => chart.draw()));
     byId('Button3').focus();
     document.documentElement.dataset.ready = 'true';
     performance.mark('oscilator-ready');
