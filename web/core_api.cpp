@@ -36,11 +36,13 @@ struct TClickResult {
 };
 static_assert(sizeof(TClickResult) == 18 * 4, "the page reads the record as 18 words");
 
-// The output area's text with CR LF, as the user left it; the runs append to
-// it by the same rule as on the desktop.
+// The output area as one click sees it. The append rule looks only at whether
+// the text is empty or ends with a line break, so the page passes the area's
+// last character and the log starts from a stand-in with the same ending,
+// as the desktop's output area does while a handler runs.
 struct TPageLog final : TOutputLog {
     std::string Contents;
-    std::size_t Kept = 0;  // bytes of the page's text still shown; the rest is new
+    std::size_t Kept = 0;  // bytes standing for the page's text; the rest is new
     bool Cleared = false;
     void Clear() override
     {
@@ -121,9 +123,9 @@ void WithoutCr(std::string_view text, std::string& out)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
 }
 
-void BeginClick(std::string_view logText)
+void BeginClick(std::string_view lastCharacter)
 {
-    Log.Contents = WithCrLf(logText);
+    Log.Contents = lastCharacter.empty() ? "" : lastCharacter == "\n" ? "\r\n" : "x";
     Log.Kept = Log.Contents.size();
     Log.Cleared = false;
     for (std::size_t slot = 0; slot < 4; ++slot) {
@@ -249,7 +251,8 @@ EMSCRIPTEN_KEEPALIVE const char* StartUp()
     return json.c_str();
 }
 
-// "Vykresli" and "Krokuj": input area = the eight field texts, then the output area's text.
+// "Vykresli" and "Krokuj": input area = the eight field texts, then the
+// output area's last character (none when it is empty).
 EMSCRIPTEN_KEEPALIVE const TClickResult* Vykresli() { return RunClick(RunFull); }
 EMSCRIPTEN_KEEPALIVE const TClickResult* Krokuj() { return RunClick(RunStep); }
 

@@ -73,10 +73,11 @@
     if (!document.execCommand('insertText', false, text)) {
       memo.setRangeText(text, memo.value.length, memo.value.length);
     }
+    if (back !== memo) {
+      if (back && back !== document.body) back.focus({ preventScroll: true });
+      else memo.blur();
+    }
     memo.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
-    if (back === memo) return;
-    if (back && back !== document.body) back.focus({ preventScroll: true });
-    else memo.blur();
   }
 
   function showLog(result) {
@@ -112,7 +113,7 @@
   }
 
   function runClick(run) {
-    putTexts([...fieldTexts(), memo.value]);
+    putTexts([...fieldTexts(), memo.value.slice(-1)]);
     show(readResult(run()));
   }
 
@@ -344,18 +345,22 @@
     let plot = { left: 40, top: Top, width: W - 40 - Right, height: H - Top - Bottom };
     let drag = null;
 
-    // After every point of equal x: search from the end only when x goes back.
-    function addPoint(x, y) {
-      const n = xs.length;
-      if (n === 0 || !(x < xs[n - 1])) {
-        xs.push(x);
-        ys.push(y);
-        return;
+    // Ascending x, a point after every earlier point of equal x: added one at
+    // a time, that is a stable sort by x of the points in the order they came.
+    function addPoints(points) {
+      let sorted = xs.length === 0 || !(points[0] < xs[xs.length - 1]);
+      for (let i = 0; i < points.length; i += 2) {
+        if (i > 0 && points[i] < points[i - 2]) sorted = false;
+        xs.push(points[i]);
+        ys.push(points[i + 1]);
       }
-      let at = n;
-      while (at > 0 && xs[at - 1] > x) --at;
-      xs.splice(at, 0, x);
-      ys.splice(at, 0, y);
+      if (sorted) return;
+      const order = xs.map((_, i) => i).sort((a, b) => xs[a] - xs[b] || a - b);
+      const [oldX, oldY] = [xs.slice(), ys.slice()];
+      order.forEach((from, to) => {
+        xs[to] = oldX[from];
+        ys[to] = oldY[from];
+      });
     }
 
     function extent(values) {
@@ -399,12 +404,14 @@
       const height = H - Top - Bottom;
       if (auto) view.y = fit(ys, height);
       const yTicks = ticks(view.y, height, 50);
+      const yLabels = yTicks.map(label);
       ctx.font = tickFont;
-      const labelWidth = Math.max(6, ...yTicks.map((v) => ctx.measureText(label(v)).width));
+      const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
       const left = Math.ceil(10 + labelWidth + 8);
       plot = { left, top: Top, width: W - left - Right, height };
       if (auto) view.x = fit(xs, plot.width);
-      return { xTicks: ticks(view.x, plot.width, 60), yTicks };
+      const xTicks = ticks(view.x, plot.width, 60);
+      return { xTicks, yTicks, xLabels: xTicks.map(label), yLabels };
     }
 
     const px = (x) => plot.left + ((x - view.x[0]) * plot.width) / (view.x[1] - view.x[0]);
@@ -412,11 +419,47 @@
     const xOf = (p) => view.x[0] + ((p - plot.left) * (view.x[1] - view.x[0])) / plot.width;
     const yOf = (p) => view.y[0] + ((plot.top + plot.height - p) * (view.y[1] - view.y[0])) / plot.height;
 
-    function paint(ctx) {
-      const { xTicks, yTicks } = layout(ctx);
+    // The plot area, frame lines included, written as device pixels: white,
+    // the dotted grid and the black 5x5 markers. Far cheaper than having the
+    // canvas rasterise a thousand small squares.
+    let plotImage = null;
+    function paintPlotArea(ctx, ratio, xTicks, yTicks) {
+      const x0 = Math.round(plot.left * ratio);
+      const y0 = Math.round(plot.top * ratio);
+      const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
+      const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
+      if (!plotImage || plotImage.width !== w || plotImage.height !== h) plotImage = ctx.createImageData(w, h);
+      const pixels = new Uint32Array(plotImage.data.buffer);
+      pixels.fill(0xffffffff);
+      const grey = 0xffc8c8c8;
+      for (const v of xTicks) {
+        const x = Math.round(Math.round(px(v)) * ratio) - x0;
+        if (x >= 0 && x < w) for (let y = 0; y < h; y += 3) pixels[y * w + x] = grey;
+      }
+      for (const v of yTicks) {
+        const y = Math.round(Math.round(py(v)) * ratio) - y0;
+        if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = grey;
+      }
+      for (let i = 0; i < xs.length; ++i) {
+        const cx = Math.round(px(xs[i]));
+        const cy = Math.round(py(ys[i]));
+        const left = Math.max(Math.round((cx - 2) * ratio) - x0, 0);
+        const right = Math.min(Math.round((cx + 3) * ratio) - x0, w);
+        const bottom = Math.min(Math.round((cy + 3) * ratio) - y0, h);
+        if (left >= right) continue;
+        for (let y = Math.max(Math.round((cy - 2) * ratio) - y0, 0); y < bottom; ++y) {
+          pixels.fill(0xff000000, y * w + left, y * w + right);
+        }
+      }
+      ctx.putImageData(plotImage, x0, y0);
+    }
+
+    function paint(ctx, ratio) {
+      const { xTicks, yTicks, xLabels, yLabels } = layout(ctx);
       const { left, top, width, height } = plot;
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, W, H);
+      paintPlotArea(ctx, ratio, xTicks, yTicks);
       ctx.fillStyle = '#000';
       ctx.font = 'bold 16px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
       ctx.textAlign = 'center';
@@ -425,14 +468,6 @@
 
       ctx.font = tickFont;
       ctx.lineWidth = 1;
-      ctx.strokeStyle = '#c8c8c8';
-      ctx.setLineDash([1, 2]);
-      ctx.beginPath();
-      for (const v of xTicks) ctx.moveTo(Math.round(px(v)) + 0.5, top), ctx.lineTo(Math.round(px(v)) + 0.5, top + height);
-      for (const v of yTicks) ctx.moveTo(left, Math.round(py(v)) + 0.5), ctx.lineTo(left + width, Math.round(py(v)) + 0.5);
-      ctx.stroke();
-      ctx.setLineDash([]);
-
       ctx.strokeStyle = '#000';
       ctx.beginPath();
       ctx.rect(left + 0.5, top + 0.5, width, height);
@@ -440,19 +475,10 @@
       for (const v of yTicks) ctx.moveTo(left - 4, Math.round(py(v)) + 0.5), ctx.lineTo(left, Math.round(py(v)) + 0.5);
       ctx.stroke();
       ctx.textBaseline = 'top';
-      for (const v of xTicks) ctx.fillText(label(v), Math.round(px(v)), top + height + 6);
+      xTicks.forEach((v, i) => ctx.fillText(xLabels[i], Math.round(px(v)), top + height + 6));
       ctx.textAlign = 'right';
       ctx.textBaseline = 'middle';
-      for (const v of yTicks) ctx.fillText(label(v), left - 6, Math.round(py(v)));
-
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(left, top, width + 1, height + 1);
-      ctx.clip();
-      ctx.beginPath();
-      for (let i = 0; i < xs.length; ++i) ctx.rect(Math.round(px(xs[i])) - 2, Math.round(py(ys[i])) - 2, 5, 5);
-      ctx.fill();
-      ctx.restore();
+      yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(py(v))));
     }
 
     function draw() {
@@ -463,7 +489,7 @@
       }
       const ctx = canvas.getContext('2d');
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-      paint(ctx);
+      paint(ctx, ratio);
       if (drag && drag.zoom && (drag.now.x !== drag.start.x || drag.now.y !== drag.start.y)) {
         ctx.setLineDash([3, 3]);
         ctx.strokeRect(Math.min(drag.start.x, drag.now.x) + 0.5, Math.min(drag.start.y, drag.now.y) + 0.5,
@@ -482,7 +508,7 @@
       off.width = W;
       off.height = H;
       const ctx = off.getContext('2d', { willReadFrequently: true });
-      paint(ctx);
+      paint(ctx, 1);
       const rgba = ctx.getImageData(0, 0, W, H).data;
       const row = (W * 3 + 3) & ~3;
       const bytes = new Uint8Array(54 + row * H);
@@ -578,9 +604,7 @@
         xs.length = 0;
         ys.length = 0;
       },
-      add(points) {
-        for (let i = 0; i < points.length; i += 2) addPoint(points[i], points[i + 1]);
-      },
+      add: addPoints,
       draw,
       bmp,
     };
