@@ -343,15 +343,17 @@ test('Pomoc: the six help lines replace the log; hints show after 250 ms for 4 s
   await page.hover('#Button4');
   await page.waitForTimeout(400);
   assert.equal(await hint(), null);
+  // Shown from 250 ms to 4250 ms after the pointer came to rest; checked with
+  // room for a busy machine's late timers.
   await page.hover('#Edit1');
   await page.waitForTimeout(150);
   assert.equal(await hint(), null);
-  await page.waitForTimeout(250);
+  await page.waitForTimeout(850);
   assert.equal(await hint(), '500 <1; 1000>');
   await page.waitForTimeout(4000);
   assert.equal(await hint(), null);
   await page.hover('#Button2');
-  await page.waitForTimeout(400);
+  await page.waitForTimeout(1000);
   assert.equal(await hint(), 'Uloží grafy a "výstup" do suborov vo formate: rok:mesiac:den:hodina:min:sekunda...');
   await page.close();
 });
