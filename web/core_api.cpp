@@ -1,7 +1,8 @@
 // The page's one door into the core. The page calls one function per click;
-// it passes the field texts and the output area's text through the input
-// area and reads what the ports received from one result record, so no call
-// crosses between JavaScript and WebAssembly per line or per point.
+// it passes its texts (the fields, the end of the output area, or the whole
+// area to be saved) through the input area and reads what the ports received
+// from one result record, so no call crosses between JavaScript and
+// WebAssembly per line or per point.
 #include <emscripten/emscripten.h>
 
 #include <array>
