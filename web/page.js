@@ -66,13 +66,13 @@
   // lines that the browser lays out only when they come on screen
   // (content-visibility in page.css); the last two blocks are always laid
   // out, so the newest line shows at once. A block starts only after a line
-  // break, so the blocks change nothing on screen. Before the user edits, the
-  // blocks dissolve into one run of text (as a text area holds it), where the
-  // browser's own editing works as in a text area. A <br> always ends the
+  // break, so the blocks change nothing on screen. At the user's first key
+  // press or edit the blocks dissolve into one run of text (as a text area
+  // holds it), where the browser edits as in a text area. A <br> always ends the
   // area: it shows the empty last line after a final line break, as a text
   // area does, and keeps the browser from adding line breaks of its own there.
   const memo = byId('Memo1');
-  const LinesPerBlock = 64;  // more than the 51 lines the area shows at once
+  const LinesPerBlock = 64;  // more lines than the area shows at once (about 52)
 
   const isBlock = (node) => node?.nodeName === 'DIV';
   const hasBlocks = () => isBlock(memo.lastElementChild);
@@ -153,9 +153,11 @@
   // a text area whose text a script set.
   let programWrote = false;
 
-  // The whole text replaced; a caret in the area goes to the end, as in a text area.
+  // The whole text replaced, as in a text area: the same text changes
+  // nothing, the caret of a focused area goes to the end. (Setting a
+  // selection in the area would focus it.)
   function setMemoText(text) {
-    const hadSelection = memoSelection() !== null;
+    if (text === memoText() && endMarker()) return;
     const blocks = [];
     for (let at = 0; at < text.length;) {
       const block = document.createElement('div');
@@ -167,13 +169,12 @@
     memo.replaceChildren(...blocks);
     placeEndMarker();
     programWrote = true;
-    if (hadSelection) select([text.length, text.length]);
+    if (document.activeElement === memo) select([text.length, text.length]);
   }
 
   // Lines the core appended go at the end, whatever the caret, the selection
-  // and the focus; the selection keeps its place in the text.
+  // and the focus; nodes only go after the selection, so it keeps its place.
   function appendToMemo(text) {
-    const selection = memoSelection();
     endMarker().remove();
     let at = 0;
     if (!endsLine()) {  // first the line break after a last line typed by hand
@@ -193,7 +194,6 @@
     }
     placeEndMarker();
     programWrote = true;
-    if (selection) select(selection);
   }
 
   // Before the user edits: the blocks' text moves into the area itself; the
@@ -213,35 +213,40 @@
     if (shift) memo.scrollTop += shift;
   }
 
-  // An edit that came without a key, a click or the context menu first
-  // (dictation, a drop, a script's execCommand) is done again on the text
-  // without blocks: the browser's editing across blocks loses text, and
-  // changing the blocks under an edit misplaces its caret.
-  function redoWithoutBlocks(event) {
+  // An edit that comes without a key press first (a paste or cut from the
+  // context menu, dictation, a drop) is done again on the text without
+  // blocks: the browser's editing across blocks loses text, and blocks
+  // dissolved under its own edit misplace the caret. A drop always comes
+  // here, as plain text: the browser would insert the dragged markup.
+  function editAsPlainText(event) {
     const ranges = event.getTargetRanges();
     const selection = memoSelection() || [0, 0];
     const [from, to] = ranges.length
       ? [offsetOf(ranges[0].startContainer, ranges[0].startOffset), offsetOf(ranges.at(-1).endContainer, ranges.at(-1).endOffset)]
       : [Math.min(...selection), Math.max(...selection)];
-    let data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-    if (event.inputType.startsWith('delete')) data = '';
-    if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') data = '\n';
+    let text = (event.data ?? event.dataTransfer?.getData('text/plain') ?? '').replace(/\r\n?/g, '\n');
+    if (event.inputType.startsWith('delete')) text = '';
+    if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') text = '\n';
     event.preventDefault();
     dissolveBlocks();
     select([from, to]);
-    if (!data) document.execCommand('delete');
-    data.replace(/\r\n?/g, '\n').split('\n').forEach((line, i) => {
+    if (!text) document.execCommand('delete');
+    text.split('\n').forEach((line, i) => {
       if (i > 0) document.execCommand('insertLineBreak');
       if (line) document.execCommand('insertText', false, line);
     });
+    if (event.inputType === 'insertFromDrop') select([from, from + text.length]);  // dropped text stays selected
   }
 
-  for (const type of ['keydown', 'mouseup', 'contextmenu', 'compositionstart']) memo.addEventListener(type, dissolveBlocks);
+  // A key press comes before the edit it makes, and before the caret moves:
+  // the browser moves a caret up and down over blocks wrongly. An input
+  // method's text cannot be redone, so its start dissolves them too.
+  for (const type of ['keydown', 'compositionstart']) memo.addEventListener(type, dissolveBlocks);
   memo.addEventListener('beforeinput', (event) => {
     if (event.inputType.startsWith('history')) {
       if (programWrote) event.preventDefault();
-    } else if (hasBlocks()) {
-      redoWithoutBlocks(event);
+    } else if (hasBlocks() || event.inputType === 'insertFromDrop') {
+      editAsPlainText(event);
     }
   });
   memo.addEventListener('input', (event) => {

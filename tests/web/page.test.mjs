@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { driverOutput, launchBrowser, openPage, pageDir, servePage } from './harness.mjs';
+import { driverOutput, launchBrowser, memoText, openPage, pageDir, servePage } from './harness.mjs';
 
 const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
 const RangeMessage = 'Hodnota parametra je mimo rozsah!';
@@ -24,9 +24,6 @@ after(async () => {
 });
 
 const freshPage = () => openPage(browser.context, server.url);
-
-// The output area's text, with '\n' line breaks (its `value`, as on a text area).
-const memoText = (page) => page.$eval('#Memo1', (memo) => memo.value);
 
 // The output area's text as the log holds it: CR LF line breaks, UTF-8.
 async function logOf(page) {
