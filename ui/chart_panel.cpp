@@ -1,8 +1,9 @@
 #include "ui/chart_panel.h"
 
+#include "ui/bmp_file.h"
 #include "ui/fonts.h"
+#include "ui/square_markers.h"
 
-#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -25,6 +26,29 @@ QFont ChartFont(const QString& family, int pixelSize, bool bold)
     QFont font = PixelFont(family, pixelSize, bold);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+bool KeyBelow(const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; }
+
+// Inserts `point` by the series' order: after the last point, searching from
+// the end, whose x does not exceed its own.
+void InsertInOrder(QCPGraphDataContainer& data, const QCPGraphData& point)
+{
+    const double x = point.key;
+    const int count = data.size();
+    if (count == 0 || !(x < (data.constEnd() - 1)->key)) {
+        data.add(point);  // plain append, no search
+        return;
+    }
+    int after = count;
+    while (after > 0 && (data.constBegin() + (after - 1))->key > x) --after;
+    int firstEqual = after;
+    while (firstEqual > 0 && (data.constBegin() + (firstEqual - 1))->key == x) --firstEqual;
+    // The container inserts before equal keys (or prepends); move the new
+    // point past them.
+    data.add(point);
+    if (after > firstEqual)
+        std::rotate(data.begin() + firstEqual, data.begin() + firstEqual + 1, data.begin() + after + 1);
 }
 
 // The range that puts lo and hi EdgeMargin pixels inside an axis of `pixels` length.
@@ -88,7 +112,14 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
         axis->setTickLabels(false);
     }
 
-    Series = addGraph();
+    // Nothing on the overlay layer is ever shown (no selection rectangle), so
+    // it needs no buffer of its own to clear and compose on every paint.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // Drawn with the next paint of the window rather than at once, so a click
+    // that changes all four charts paints the window once.
+    setPlottingHint(QCP::phImmediateRefresh, false);
+
+    Series = new TSquareMarkerGraph(xAxis, yAxis);
     Series->setPen(QPen(Qt::red));  // the series' own colour; the markers hide it
     Series->setLineStyle(QCPGraph::lsNone);
     // Mitred corners: at a device pixel ratio above 1 the outline is more than
@@ -100,6 +131,7 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     Series->setAdaptiveSampling(false);     // every point is drawn, never thinned
 
     connect(this, &QCustomPlot::beforeReplot, this, &TChartPanel::BeforeReplot);
+    connect(this, &QCustomPlot::afterReplot, this, &TChartPanel::AfterReplot);
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
     replot(rpQueuedReplot);
@@ -107,30 +139,14 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
 
 void TChartPanel::ClearPoints()
 {
+    Pending.clear();
     Series->data()->clear();
     replot(rpQueuedReplot);
 }
 
 void TChartPanel::AddPoint(double x, double y)
 {
-    QCPGraphDataContainer& data = *Series->data();
-    const QCPGraphData point(x, y);
-    const int count = data.size();
-    if (count == 0 || !(x < (data.constEnd() - 1)->key)) {
-        data.add(point);  // plain append, no search
-    } else {
-        // Search from the end: the new point goes after the last point whose x
-        // does not exceed its own, so after every point of equal x.
-        int after = count;
-        while (after > 0 && (data.constBegin() + (after - 1))->key > x) --after;
-        int firstEqual = after;
-        while (firstEqual > 0 && (data.constBegin() + (firstEqual - 1))->key == x) --firstEqual;
-        // The container inserts before equal keys (or prepends); move the new
-        // point past them.
-        data.add(point);
-        if (after > firstEqual)
-            std::rotate(data.begin() + firstEqual, data.begin() + firstEqual + 1, data.begin() + after + 1);
-    }
+    Pending.emplace_back(x, y);
     replot(rpQueuedReplot);
 }
 
@@ -139,10 +155,39 @@ QString TChartPanel::Title() const
     return static_cast<const QCPTextElement*>(plotLayout()->element(0, 0))->text();
 }
 
-int TChartPanel::PointCount() const { return Series->data()->size(); }
+// Adding the pending points one by one in order puts each after every point
+// of equal or lower x: the same as a stable sort of the pending points merged
+// after the series' equal keys. A NaN x orders nothing, so then they go in one
+// by one.
+void TChartPanel::MergePending() const
+{
+    if (Pending.empty()) return;
+    QCPGraphDataContainer& data = *Series->data();
+    const auto isNan = [](const QCPGraphData& p) { return std::isnan(p.key); };
+    if (std::any_of(Pending.begin(), Pending.end(), isNan) || std::any_of(data.constBegin(), data.constEnd(), isNan)) {
+        for (const QCPGraphData& point : Pending) InsertInOrder(data, point);
+    } else {
+        std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
+        if (data.isEmpty() || !(Pending.front().key < (data.constEnd() - 1)->key)) {
+            data.add(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
+        } else {
+            QVector<QCPGraphData> merged(data.size() + qsizetype(Pending.size()));
+            std::merge(data.constBegin(), data.constEnd(), Pending.begin(), Pending.end(), merged.begin(), KeyBelow);
+            data.set(merged, true);
+        }
+    }
+    Pending.clear();
+}
+
+int TChartPanel::PointCount() const
+{
+    MergePending();
+    return Series->data()->size();
+}
 
 QPointF TChartPanel::PointAt(int index) const
 {
+    MergePending();
     const auto it = Series->data()->at(index);
     return QPointF(it->key, it->value);
 }
@@ -151,11 +196,17 @@ bool TChartPanel::IsAutoScaled() const { return AutoScaled; }
 
 QImage TChartPanel::RenderImage()
 {
+    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB32);
+    RenderInto(image);
+    return image;
+}
+
+void TChartPanel::RenderInto(QImage& image)
+{
     const QRect oldViewport = viewport();
     setViewport(QRect(0, 0, PanelWidth, PanelHeight));
     // Points may have been added since the last replot; scale for them now.
     if (AutoScaled) ApplyAutoScale();
-    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     {
@@ -166,26 +217,32 @@ QImage TChartPanel::RenderImage()
         setViewport(oldViewport);
         updateLayout();
     }
-    return image;
+    LaidOut = CurrentLayoutKey();
 }
 
-QByteArray TChartPanel::BmpBytes()
+std::string TChartPanel::BmpBytes()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    RenderImage().save(&buffer, "BMP");
-    return bytes;
+    // One picture for every export: a new one per chart would be freshly
+    // mapped memory each time, and its page faults cost more than the copy.
+    static QImage canvas(PanelWidth, PanelHeight, QImage::Format_RGB32);
+    RenderInto(canvas);
+    return BmpFileBytes(canvas);
 }
 
 void TChartPanel::BeforeReplot()
 {
     ++Replots;
+    MergePending();
     if (AutoScaled) ApplyAutoScale();
 }
 
+void TChartPanel::AfterReplot() { LaidOut = CurrentLayoutKey(); }
+
+TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const { return {xAxis->range(), yAxis->range(), viewport()}; }
+
 void TChartPanel::ApplyAutoScale()
 {
+    MergePending();
     bool foundX = false, foundY = false;
     const QCPRange keys = Series->data()->keyRange(foundX);
     const QCPRange values = Series->data()->valueRange(foundY);
@@ -193,7 +250,7 @@ void TChartPanel::ApplyAutoScale()
     // repeat until the plot area stays put (two passes as a rule).
     QRect plot;
     for (int pass = 0; pass < 4; ++pass) {
-        updateLayout();
+        if (pass > 0 || LaidOut != CurrentLayoutKey()) updateLayout();
         const QRect now = axisRect()->rect();
         if (pass > 0 && now == plot) break;
         plot = now;

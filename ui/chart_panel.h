@@ -2,12 +2,15 @@
 // One chart panel: a QCustomPlot with one scatter series of black 5x5 squares,
 // automatic scaling that keeps edge markers whole, left-drag zoom / un-zoom,
 // right-drag pan, and a 450x350 bitmap of what it shows.
-#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <qcustomplot.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class TChartPanel : public QCustomPlot {
     Q_OBJECT
@@ -35,8 +38,8 @@ public:
 
     // The chart drawn as on screen (present zoom state) into a white 450x350 image.
     QImage RenderImage();
-    // Uncompressed Windows BMP bytes of RenderImage().
-    QByteArray BmpBytes();
+    // Uncompressed Windows BMP file of RenderImage().
+    std::string BmpBytes();
 
     // Number of replots done so far (queued or not); lets tests and benchmarks
     // see that a handler's points cost one repaint.
@@ -55,6 +58,9 @@ private:
     enum class TDrag { None, Zoom, Pan };
 
     void BeforeReplot();
+    void AfterReplot();
+    void MergePending() const;
+    void RenderInto(QImage& image);  // image: 450x350, Format_RGB32
     void ApplyAutoScale();
     bool StartsZoom(QPoint pos) const;
     void FinishZoom(QPoint end);
@@ -65,6 +71,21 @@ private:
 
     QCPGraph* Series = nullptr;
     bool AutoScaled = true;
+
+    // Points added since the series was last read or drawn. A handler adds up
+    // to 1000 points to a chart; they go into the series in one stable merge
+    // rather than one ordered insertion each.
+    mutable std::vector<QCPGraphData> Pending;
+
+    // The ranges and viewport the plot's layout was last computed for: while
+    // they hold, the layout need not be computed again to know the plot area.
+    struct TLaidOut {
+        QCPRange X, Y;
+        QRect Viewport;
+        bool operator==(const TLaidOut&) const = default;
+    };
+    TLaidOut CurrentLayoutKey() const;
+    std::optional<TLaidOut> LaidOut;
 
     TDrag Drag = TDrag::None;
     QPoint DragStart, DragNow;

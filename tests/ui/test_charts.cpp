@@ -381,7 +381,7 @@ TEST_F(ChartPanelTest, BitmapIsTheWhite450x350PictureOfThePresentView)
     EXPECT_NE(zoomed, automatic);
 
     // Uncompressed Windows BMP of the same size.
-    const QByteArray bmp = Panel->BmpBytes();
+    const QByteArray bmp = QByteArray::fromStdString(Panel->BmpBytes());
     ASSERT_GE(bmp.size(), 54);
     const auto u16 = [&](int at) { return quint8(bmp[at]) | quint8(bmp[at + 1]) << 8; };
     const auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
@@ -431,7 +431,7 @@ QByteArray ReferenceChartBitmap()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
     for (int i = 0; i <= 120; ++i) panel.AddPoint(std::cos(i * 0.05) * 7.5, std::sin(i * 0.05) * 0.0042);
     Settle();
-    return panel.BmpBytes();
+    return QByteArray::fromStdString(panel.BmpBytes());
 }
 
 constexpr char ReferenceOutVariable[] = "OSCILATOR_CHART_REFERENCE_OUT";

@@ -1,0 +1,83 @@
+#include "ui/bmp_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::size_t InfoHeaderSize = 40;
+constexpr int DefaultPelsPerMeter = 2834;  // 72 dpi, for an image that has none
+
+void PutU16(char*& at, std::uint16_t value)
+{
+    *at++ = char(value & 0xff);
+    *at++ = char(value >> 8);
+}
+
+void PutU32(char*& at, std::uint32_t value)
+{
+    PutU16(at, std::uint16_t(value & 0xffff));
+    PutU16(at, std::uint16_t(value >> 16));
+}
+
+// Blue, green, red of each 32-bit pixel: four pixels at a time as three
+// 32-bit words, the bytes of each pixel in the order little-endian memory
+// holds them.
+void PutBgrRow(char* out, const uchar* scanLine, int width)
+{
+    const QRgb* pixel = reinterpret_cast<const QRgb*>(scanLine);
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= width; x += 4, pixel += 4, out += 12) {
+            const std::uint32_t words[3] = {
+                (pixel[0] & 0xffffffu) | (pixel[1] << 24),
+                ((pixel[1] >> 8) & 0xffffu) | (pixel[2] << 16),
+                ((pixel[2] >> 16) & 0xffu) | (pixel[3] << 8),
+            };
+            std::memcpy(out, words, sizeof words);
+        }
+    }
+    for (; x < width; ++x, ++pixel) {
+        *out++ = char(qBlue(*pixel));
+        *out++ = char(qGreen(*pixel));
+        *out++ = char(qRed(*pixel));
+    }
+}
+
+}  // namespace
+
+std::string BmpFileBytes(const QImage& image)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const std::size_t rowBytes = (std::size_t(width) * 24 + 31) / 32 * 4;  // padded to whole 32-bit words
+    const std::size_t pixelBytes = rowBytes * std::size_t(height);
+    const std::size_t offset = FileHeaderSize + InfoHeaderSize;
+
+    char header[offset];
+    char* at = header;
+    *at++ = 'B';
+    *at++ = 'M';
+    PutU32(at, std::uint32_t(offset + pixelBytes));
+    PutU32(at, 0);  // two reserved words
+    PutU32(at, std::uint32_t(offset));
+    PutU32(at, std::uint32_t(InfoHeaderSize));
+    PutU32(at, std::uint32_t(width));
+    PutU32(at, std::uint32_t(height));  // positive: rows stored bottom-up
+    PutU16(at, 1);                      // planes
+    PutU16(at, 24);                     // bits per pixel
+    PutU32(at, 0);                      // BI_RGB, uncompressed
+    PutU32(at, std::uint32_t(pixelBytes));
+    PutU32(at, std::uint32_t(image.dotsPerMeterX() ? image.dotsPerMeterX() : DefaultPelsPerMeter));
+    PutU32(at, std::uint32_t(image.dotsPerMeterY() ? image.dotsPerMeterY() : DefaultPelsPerMeter));
+    PutU32(at, 0);  // colours used
+    PutU32(at, 0);  // important colours
+
+    std::string bytes(offset + pixelBytes, '\0');
+    std::memcpy(bytes.data(), header, offset);
+    char* row = bytes.data() + offset;
+    for (int y = height - 1; y >= 0; --y, row += rowBytes) PutBgrRow(row, image.constScanLine(y), width);
+    return bytes;
+}
