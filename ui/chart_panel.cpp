@@ -247,16 +247,23 @@ void TChartPanel::ApplyAutoScale()
     const QCPRange keys = Series->data()->keyRange(foundX);
     const QCPRange values = Series->data()->valueRange(foundY);
     // New ranges change the tick labels, whose width changes the plot area;
-    // repeat until the plot area stays put (two passes as a rule).
+    // repeat until the plot area stays put (two passes as a rule). The layout
+    // depends only on the ranges and the viewport, so while they are what it
+    // was last computed for, its plot area stands.
+    std::optional<TLaidOut> laidOut = LaidOut;
     QRect plot;
     for (int pass = 0; pass < 4; ++pass) {
-        if (pass > 0 || LaidOut != CurrentLayoutKey()) updateLayout();
+        if (laidOut != CurrentLayoutKey()) {
+            updateLayout();
+            laidOut = CurrentLayoutKey();
+        }
         const QRect now = axisRect()->rect();
         if (pass > 0 && now == plot) break;
         plot = now;
         xAxis->setRange(FitRange(foundX, keys, plot.width()));
         yAxis->setRange(FitRange(foundY, values, plot.height()));
     }
+    LaidOut = laidOut;
 }
 
 bool TChartPanel::StartsZoom(QPoint pos) const
