@@ -1,6 +1,5 @@
 #include "ui/bmp_file.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,24 +21,12 @@ void PutU32(char*& at, std::uint32_t value)
     PutU16(at, std::uint16_t(value >> 16));
 }
 
-// Blue, green, red of each 32-bit pixel: four pixels at a time as three
-// 32-bit words, the bytes of each pixel in the order little-endian memory
-// holds them.
+// Blue, green, red of each 32-bit pixel. (Byte by byte is faster here than
+// Qt's conversion to BGR888 or than packing four pixels into three words.)
 void PutBgrRow(char* out, const uchar* scanLine, int width)
 {
     const QRgb* pixel = reinterpret_cast<const QRgb*>(scanLine);
-    int x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; x + 4 <= width; x += 4, pixel += 4, out += 12) {
-            const std::uint32_t words[3] = {
-                (pixel[0] & 0xffffffu) | (pixel[1] << 24),
-                ((pixel[1] >> 8) & 0xffffu) | (pixel[2] << 16),
-                ((pixel[2] >> 16) & 0xffu) | (pixel[3] << 8),
-            };
-            std::memcpy(out, words, sizeof words);
-        }
-    }
-    for (; x < width; ++x, ++pixel) {
+    for (int x = 0; x < width; ++x, ++pixel) {
         *out++ = char(qBlue(*pixel));
         *out++ = char(qGreen(*pixel));
         *out++ = char(qRed(*pixel));
@@ -75,6 +62,7 @@ std::string BmpFileBytes(const QImage& image)
     PutU32(at, 0);  // colours used
     PutU32(at, 0);  // important colours
 
+    // Rows bottom-up; each ends in zeros up to the next 32-bit word.
     std::string bytes(offset + pixelBytes, '\0');
     std::memcpy(bytes.data(), header, offset);
     char* row = bytes.data() + offset;

@@ -2,6 +2,7 @@
 
 #include "ui/bmp_file.h"
 #include "ui/fonts.h"
+#include "ui/image_paint_buffer.h"
 #include "ui/square_markers.h"
 
 #include <QMouseEvent>
@@ -115,6 +116,9 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     // Nothing on the overlay layer is ever shown (no selection rectangle), so
     // it needs no buffer of its own to clear and compose on every paint.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // The one buffer is an image, into which the markers are written directly.
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
+        new TImagePaintBuffer(viewport().size(), bufferDevicePixelRatio())));
     // Drawn with the next paint of the window rather than at once, so a click
     // that changes all four charts paints the window once.
     setPlottingHint(QCP::phImmediateRefresh, false);

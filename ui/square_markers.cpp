@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +12,15 @@ constexpr double MarkerSize = 4;  // the style's size: outline corners 2 px from
 constexpr int MarkerPixels = 5;   // outline included
 
 bool SolidColour(const QBrush& brush) { return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255; }
+
+// Formats whose pixel for an opaque colour is its 0xffRRGGBB value.
+bool OpaqueArgbImage(const QPaintDevice* device)
+{
+    if (!device || device->devType() != QInternal::Image) return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
 
 }  // namespace
 
@@ -23,11 +33,12 @@ bool FillsLikeSquareStyle(const QPainter& painter, const QCPScatterStyle& style)
                              SolidColour(pen.brush()) && SolidColour(style.brush()) &&
                              pen.color() == style.brush().color();
     const QPaintEngine* engine = painter.paintEngine();
-    const bool plainRaster = engine && engine->type() == QPaintEngine::Raster &&
+    const bool plainRaster = engine && engine->type() == QPaintEngine::Raster && OpaqueArgbImage(painter.device()) &&
                              painter.device()->devicePixelRatio() == 1 &&
                              painter.deviceTransform().type() == QTransform::TxNone &&
                              !painter.testRenderHint(QPainter::Antialiasing) && painter.opacity() == 1 &&
-                             painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+                             painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                             (!painter.hasClipping() || painter.clipRegion().rectCount() <= 1);
     return squareStyle && plainRaster;
 }
 
@@ -40,19 +51,28 @@ QRect SquareMarkerPixels(QPointF center)
 
 void FillSquareMarkers(QPainter& painter, const QVector<QPointF>& centers, const QColor& color)
 {
-    // Markers wholly off the device are skipped before their coordinates are
-    // turned into integers (a zoomed view can put points far outside).
-    const QRectF onDevice = QRectF(0, 0, painter.device()->width(), painter.device()->height())
-                                .adjusted(-MarkerPixels, -MarkerPixels, MarkerPixels, MarkerPixels);
-    QVector<QRect> squares;
-    squares.reserve(centers.size());
-    for (const QPointF& center : centers)
-        if (onDevice.contains(center)) squares.append(SquareMarkerPixels(center));
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRects(squares.constData(), int(squares.size()));
-    painter.restore();
+    QImage& image = *static_cast<QImage*>(painter.device());
+    QRect area = image.rect();
+    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+    if (area.isEmpty()) return;
+    // Markers wholly outside are skipped before their coordinates are turned
+    // into integers (a zoomed view can put points far off).
+    const QRectF reach = QRectF(area).adjusted(-MarkerPixels, -MarkerPixels, MarkerPixels, MarkerPixels);
+    const int areaLeft = area.left(), areaTop = area.top();
+    const int areaEnd = area.right() + 1, areaBottom = area.bottom() + 1;
+    const QRgb pixel = color.rgba();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QPointF& center : centers) {
+        if (!reach.contains(center)) continue;
+        const QRect square = SquareMarkerPixels(center);
+        const int left = std::max(square.left(), areaLeft), end = std::min(square.right() + 1, areaEnd);
+        const int top = std::max(square.top(), areaTop), bottom = std::min(square.bottom() + 1, areaBottom);
+        for (int y = top; y < bottom; ++y) {
+            QRgb* const row = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = left; x < end; ++x) row[x] = pixel;
+        }
+    }
 }
 
 void TSquareMarkerGraph::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
