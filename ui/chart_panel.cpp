@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -145,13 +146,64 @@ void TChartPanel::ClearPoints()
 {
     Pending.clear();
     Series->data()->clear();
-    replot(rpQueuedReplot);
+    Picture.reset();
+    ScheduleDraw();
 }
 
 void TChartPanel::AddPoint(double x, double y)
 {
     Pending.emplace_back(x, y);
-    replot(rpQueuedReplot);
+    ScheduleDraw();
+}
+
+void TChartPanel::ScheduleDraw()
+{
+    if (DrawScheduled) return;
+    DrawScheduled = true;
+    QTimer::singleShot(0, this, &TChartPanel::DrawChanges);
+}
+
+void TChartPanel::DrawChanges()
+{
+    DrawScheduled = false;
+    std::vector<QCPGraphData> added;
+    if (Picture) added = Pending;
+    MergePending();
+    if (AutoScaled) ApplyAutoScale();
+    if (CanDrawOnto(added)) {
+        DrawOnto(added);
+    } else {
+        replot();
+    }
+}
+
+bool TChartPanel::CanDrawOnto(const std::vector<QCPGraphData>& added) const
+{
+    const auto unplaced = [](const QCPGraphData& p) { return !std::isfinite(p.key) || !std::isfinite(p.value); };
+    return AutoScaled && Picture == CurrentPicture() && !added.empty() &&
+           std::none_of(added.begin(), added.end(), unplaced) && mPaintBuffers.size() == 1 &&
+           !mPaintBuffers.front()->invalidated();
+}
+
+// Into the buffer as the main layer draws the series, and only where the new
+// markers are is the widget repainted.
+void TChartPanel::DrawOnto(const std::vector<QCPGraphData>& added)
+{
+    ++Replots;
+    QVector<QPointF> centres;
+    QRegion changed;
+    for (const QCPGraphData& point : added) {
+        const QPointF centre(xAxis->coordToPixel(point.key), yAxis->coordToPixel(point.value));
+        centres.append(centre);
+        changed += QRectF(centre.x() - 3, centre.y() - 3, 6, 6).toAlignedRect();
+    }
+    QCPAbstractPaintBuffer& buffer = *mPaintBuffers.front();
+    if (QCPPainter* painter = buffer.startPainting()) {
+        Series->DrawMarkers(painter, centres);
+        delete painter;
+        buffer.donePainting();
+    }
+    update(changed);
 }
 
 QString TChartPanel::Title() const
@@ -172,8 +224,12 @@ void TChartPanel::MergePending() const
         for (const QCPGraphData& point : Pending) InsertInOrder(data, point);
     } else {
         std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
-        if (data.isEmpty() || !(Pending.front().key < (data.constEnd() - 1)->key)) {
-            data.add(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
+        if (data.isEmpty()) {
+            data.set(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
+        } else if (!(Pending.front().key < (data.constEnd() - 1)->key)) {
+            // One by one: the container's add of a sorted vector puts it in
+            // front of keys equal to its own.
+            for (const QCPGraphData& point : Pending) data.add(point);
         } else {
             QVector<QCPGraphData> merged(data.size() + qsizetype(Pending.size()));
             std::merge(data.constBegin(), data.constEnd(), Pending.begin(), Pending.end(), merged.begin(), KeyBelow);
@@ -240,9 +296,15 @@ void TChartPanel::BeforeReplot()
     if (AutoScaled) ApplyAutoScale();
 }
 
-void TChartPanel::AfterReplot() { LaidOut = CurrentLayoutKey(); }
+void TChartPanel::AfterReplot()
+{
+    LaidOut = CurrentLayoutKey();
+    Picture = CurrentPicture();
+}
 
 TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const { return {xAxis->range(), yAxis->range(), viewport()}; }
+
+TChartPanel::TPicture TChartPanel::CurrentPicture() const { return {CurrentLayoutKey(), bufferDevicePixelRatio()}; }
 
 void TChartPanel::ApplyAutoScale()
 {

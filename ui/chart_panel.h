@@ -8,6 +8,8 @@
 #include <QString>
 #include <qcustomplot.h>
 
+#include "ui/square_markers.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +43,9 @@ public:
     // Uncompressed Windows BMP file of RenderImage().
     std::string BmpBytes();
 
-    // Number of replots done so far (queued or not); lets tests and benchmarks
-    // see that a handler's points cost one repaint.
+    // Number of times the chart was drawn so far, in full or by adding new
+    // points to its picture; lets tests and benchmarks see that a handler's
+    // points cost one drawing.
     int ReplotCount() const { return Replots; }
 
 protected:
@@ -57,6 +60,13 @@ protected:
 private:
     enum class TDrag { None, Zoom, Pan };
 
+    // The slot operations' changes are drawn from the event loop, once per
+    // handler: new points onto the picture when they change nothing else,
+    // else the whole chart.
+    void ScheduleDraw();
+    void DrawChanges();
+    bool CanDrawOnto(const std::vector<QCPGraphData>& added) const;
+    void DrawOnto(const std::vector<QCPGraphData>& added);
     void BeforeReplot();
     void AfterReplot();
     void MergePending() const;
@@ -69,7 +79,7 @@ private:
     void UnZoom();
     void FollowScreenRatio();
 
-    QCPGraph* Series = nullptr;
+    TSquareMarkerGraph* Series = nullptr;
     bool AutoScaled = true;
 
     // Points added since the series was last read or drawn. A handler adds up
@@ -86,6 +96,20 @@ private:
     };
     TLaidOut CurrentLayoutKey() const;
     std::optional<TLaidOut> LaidOut;
+
+    // What the picture in the paint buffer was last drawn from in full; none
+    // once the points were cleared. Points added under automatic scaling,
+    // which keeps every marker inside the plot area clear of the axes, look
+    // the same drawn onto that picture as drawn with all others, as long as
+    // the ranges, the viewport and the buffer's pixel ratio are those.
+    struct TPicture {
+        TLaidOut Layout;
+        double Ratio = 1;
+        bool operator==(const TPicture&) const = default;
+    };
+    TPicture CurrentPicture() const;
+    std::optional<TPicture> Picture;
+    bool DrawScheduled = false;
 
     TDrag Drag = TDrag::None;
     QPoint DragStart, DragNow;

@@ -125,10 +125,14 @@ void AppendText(QPlainTextEdit* memo, const QString& text)
     }
     emit layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
     ScrollToEnd(memo);
+    // From the line above the old end: the scroll moves whole pixels while
+    // the lines stand at fractions of one, so what was drawn at the old end
+    // (a caret, say) can reach a pixel above it after the scroll.
     QTextCursor changed(doc);
     changed.setPosition(start);
+    const QRect oldEnd = memo->cursorRect(changed);
     QWidget* viewport = memo->viewport();
-    const int top = std::max(0, memo->cursorRect(changed).top());
+    const int top = std::max(0, oldEnd.top() - oldEnd.height());
     viewport->update(QRect(0, top, viewport->width(), viewport->height() - top));
 }
 

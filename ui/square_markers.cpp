@@ -22,6 +22,17 @@ bool OpaqueArgbImage(const QPaintDevice* device)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// At the device's own edges the rasterizer clips a marker's outline its own
+// way; a clip rectangle that keeps markers clear of them leaves only clipping
+// to that rectangle, which is exact for both. (The charts clip to the plot area.)
+bool ClippedWellInside(const QPainter& painter)
+{
+    if (!painter.hasClipping() || painter.clipRegion().rectCount() != 1) return false;
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    return device.adjusted(MarkerPixels, MarkerPixels, -MarkerPixels, -MarkerPixels)
+        .contains(painter.clipBoundingRect().toAlignedRect());
+}
+
 }  // namespace
 
 bool FillsLikeSquareStyle(const QPainter& painter, const QCPScatterStyle& style)
@@ -37,9 +48,8 @@ bool FillsLikeSquareStyle(const QPainter& painter, const QCPScatterStyle& style)
                              painter.device()->devicePixelRatio() == 1 &&
                              painter.deviceTransform().type() == QTransform::TxNone &&
                              !painter.testRenderHint(QPainter::Antialiasing) && painter.opacity() == 1 &&
-                             painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                             (!painter.hasClipping() || painter.clipRegion().rectCount() <= 1);
-    return squareStyle && plainRaster;
+                             painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    return squareStyle && plainRaster && ClippedWellInside(painter);
 }
 
 QRect SquareMarkerPixels(QPointF center)
@@ -52,8 +62,7 @@ QRect SquareMarkerPixels(QPointF center)
 void FillSquareMarkers(QPainter& painter, const QVector<QPointF>& centers, const QColor& color)
 {
     QImage& image = *static_cast<QImage*>(painter.device());
-    QRect area = image.rect();
-    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+    const QRect area = painter.clipBoundingRect().toAlignedRect();
     if (area.isEmpty()) return;
     // Markers wholly outside are skipped before their coordinates are turned
     // into integers (a zoomed view can put points far off).

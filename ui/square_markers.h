@@ -12,7 +12,7 @@
 // Whether FillSquareMarkers gives exactly the pixels that `style` would draw
 // on `painter`: a style whose outline and fill are one opaque colour, and a
 // painter without antialiasing, scaling, opacity or blending that draws into
-// a 32-bit QImage clipped to at most one rectangle.
+// a 32-bit QImage, clipped to one rectangle at least 5 px inside it.
 bool FillsLikeSquareStyle(const QPainter& painter, const QCPScatterStyle& style);
 
 // The pixels QCustomPlot's square of size 4 covers around (x, y): the
@@ -26,6 +26,14 @@ void FillSquareMarkers(QPainter& painter, const QVector<QPointF>& centers, const
 class TSquareMarkerGraph final : public QCPGraph {
 public:
     TSquareMarkerGraph(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
+
+    // The markers at `centres` (pixels) as the graph's own drawing draws them,
+    // clipped as its layer clips it.
+    void DrawMarkers(QCPPainter* painter, const QVector<QPointF>& centres) const
+    {
+        painter->setClipRect(clipRect().translated(0, -1));
+        drawScatterPlot(painter, centres, scatterStyle());
+    }
 
 protected:
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
