@@ -84,7 +84,6 @@ bool ScreenShowsAFreshPaint(QPlainTextEdit& memo)
     QCoreApplication::processEvents();
     const QImage screen = memo.screen()->grabWindow(memo.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage fresh = memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (screen != fresh && qEnvironmentVariableIsSet("SAVE_DIFF")) { screen.save("/tmp/out/memo_screen.png"); fresh.save("/tmp/out/memo_fresh.png"); }
     return screen == fresh;
 }
 
