@@ -114,6 +114,14 @@ struct TBenchForm {
         return Form->findChild<T*>(QLatin1String(name));
     }
     QPushButton* Button(const char* name) const { return Control<QPushButton>(name); }
+    // The next "Vykresli" computes other data than the last: the transport
+    // velocity alternates between 10 and 9.5 m/s, so no text, point or
+    // picture of the previous run can serve again.
+    void ChangeRun()
+    {
+        QLineEdit* velocity = Control<QLineEdit>("Edit3");
+        velocity->setText(velocity->text() == QLatin1String("10") ? QStringLiteral("9.5") : QStringLiteral("10"));
+    }
     int Replots() const
     {
         int replots = 0;
@@ -163,12 +171,16 @@ int LineCount(const std::string& text)
     return n;
 }
 
-// "Vykresli" with N = 1000: from the click until the output area holds 1010
-// lines and the four charts have been drawn once, all of it painted.
+// "Vykresli" with N = 1000, each a run with other data than the last: from
+// the click until the output area holds 1010 lines and the four charts have
+// been drawn once, all of it painted.
 void BM_VykresliN1000(benchmark::State& state)
 {
     TBenchForm b("1000");
-    for (auto _ : state) state.SetIterationTime(b.ClickAndShow(b.Button("Button1")));
+    for (auto _ : state) {
+        b.ChangeRun();
+        state.SetIterationTime(b.ClickAndShow(b.Button("Button1")));
+    }
     if (b.Failed(state)) return;
     const int lines = LineCount(LogTextOf(b.Control<QPlainTextEdit>("Memo1")->toPlainText()));
     if (lines != 1010) state.SkipWithError("output area does not hold 1010 lines");
@@ -268,8 +280,8 @@ double PeerSeconds(int runs, std::string& error)
     return std::strtod(result.Output.c_str() + at + 7, nullptr) / 1e3;
 }
 
-// "Vykresli" with N = 1000 until shown, then "Ulož" into five new files, the
-// same job as the plotting script's; each repetition first runs the script
+// "Vykresli" with N = 1000 (other data each time) until shown, then "Ulož"
+// into five new files, the same job as the plotting script's; each repetition first runs the script
 // (7 runs) and then 30 of ours, side by side. Counters: the script's median,
 // ours, and how many times faster ours is.
 void BM_VykresliUlozAgainstPlottingScript(benchmark::State& state)
@@ -285,6 +297,7 @@ void BM_VykresliUlozAgainstPlottingScript(benchmark::State& state)
     std::vector<double> ours;
     for (auto _ : state) {
         dir.Empty();
+        b.ChangeRun();
         const double seconds = b.ClickAndShow(b.Button("Button1")) + b.Save();
         state.SetIterationTime(seconds);
         ours.push_back(seconds);

@@ -223,7 +223,8 @@ void TChartPanel::MergePending() const
     if (std::any_of(Pending.begin(), Pending.end(), isNan) || std::any_of(data.constBegin(), data.constEnd(), isNan)) {
         for (const QCPGraphData& point : Pending) InsertInOrder(data, point);
     } else {
-        std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
+        if (!std::is_sorted(Pending.begin(), Pending.end(), KeyBelow))
+            std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
         if (data.isEmpty()) {
             data.set(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
         } else if (!(Pending.front().key < (data.constEnd() - 1)->key)) {
@@ -312,6 +313,11 @@ void TChartPanel::ApplyAutoScale()
     bool foundX = false, foundY = false;
     const QCPRange keys = Series->data()->keyRange(foundX);
     const QCPRange values = Series->data()->valueRange(foundY);
+    if (!foundX && !foundY) {  // no points: 0..1 whatever the plot area
+        xAxis->setRange(FitRange(false, keys, 0));
+        yAxis->setRange(FitRange(false, values, 0));
+        return;
+    }
     // New ranges change the tick labels, whose width changes the plot area;
     // repeat until the plot area stays put (two passes as a rule). The layout
     // depends only on the ranges and the viewport, so while they are what it

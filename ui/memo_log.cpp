@@ -26,9 +26,16 @@ QString WidgetTextOf(std::string_view logText)
 {
     std::string text;
     text.reserve(logText.size());
-    for (std::size_t i = 0; i < logText.size(); ++i) {
-        if (logText[i] == '\r' && i + 1 < logText.size() && logText[i + 1] == '\n') continue;
-        text += logText[i];
+    // A run at a time up to each CR LF, which becomes '\n'; a lone CR stays.
+    for (std::size_t start = 0; start < logText.size();) {
+        const std::size_t lineBreak = logText.find("\r\n", start);
+        if (lineBreak == std::string_view::npos) {
+            text.append(logText.substr(start));
+            break;
+        }
+        text.append(logText.substr(start, lineBreak - start));
+        text += '\n';
+        start = lineBreak + 2;
     }
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }

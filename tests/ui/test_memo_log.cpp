@@ -44,6 +44,15 @@ TEST(MemoLog, AppendFollowsTheLineRuleOnTheWidgetsText)
     }
 }
 
+TEST(MemoLog, WidgetTextHasLineFeedsWhereTheLogHasCrLf)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"a\r\nb\r\n", "a\nb\n"}, {"a\rb", "a\rb"},     {"x\r", "x\r"},
+        {"\r\n\r\n", "\n\n"}, {"\r\r\n", "\r\n"},    {"\n", "\n"},         {"\xc4\x8d\r\n", "\xc4\x8d\n"},
+    };
+    for (const auto& [log, widget] : cases) EXPECT_EQ(WidgetTextOf(log), QString::fromUtf8(widget)) << log;
+}
+
 TEST(MemoLog, ClearInABatchReplacesTheText)
 {
     QPlainTextEdit memo;
