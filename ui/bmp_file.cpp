@@ -1,5 +1,6 @@
 #include "ui/bmp_file.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -21,15 +22,19 @@ void PutU32(char*& at, std::uint32_t value)
     PutU16(at, std::uint16_t(value >> 16));
 }
 
-// Blue, green, red of each 32-bit pixel. (Byte by byte is faster here than
-// Qt's conversion to BGR888 or than packing four pixels into three words.)
-void PutBgrRow(char* out, const uchar* scanLine, int width)
+// Blue, green, red of each 32-bit pixel, at the byte offsets a QRgb has them
+// in memory. Written by index, the loop vectorizes (byte shuffles where the
+// processor has them).
+constexpr bool LittleEndian = std::endian::native == std::endian::little;
+constexpr int BlueByte = LittleEndian ? 0 : 3, GreenByte = LittleEndian ? 1 : 2, RedByte = LittleEndian ? 2 : 1;
+
+__attribute__((target_clones("default", "ssse3", "avx2")))
+void PutBgrRow(char* __restrict out, const uchar* __restrict scanLine, int width)
 {
-    const QRgb* pixel = reinterpret_cast<const QRgb*>(scanLine);
-    for (int x = 0; x < width; ++x, ++pixel) {
-        *out++ = char(qBlue(*pixel));
-        *out++ = char(qGreen(*pixel));
-        *out++ = char(qRed(*pixel));
+    for (int x = 0; x < width; ++x) {
+        out[3 * x] = char(scanLine[4 * x + BlueByte]);
+        out[3 * x + 1] = char(scanLine[4 * x + GreenByte]);
+        out[3 * x + 2] = char(scanLine[4 * x + RedByte]);
     }
 }
 
