@@ -173,18 +173,22 @@ int LineCount(const std::string& text)
 
 // "Vykresli" with N = 1000, each a run with other data than the last: from
 // the click until the output area holds 1010 lines and the four charts have
-// been drawn once, all of it painted.
+// been drawn once, all of it painted. The time is the mean of the clicks; the
+// counter median_ms their median (a click the machine stalls moves only the mean).
 void BM_VykresliN1000(benchmark::State& state)
 {
     TBenchForm b("1000");
+    std::vector<double> times;
     for (auto _ : state) {
         b.ChangeRun();
-        state.SetIterationTime(b.ClickAndShow(b.Button("Button1")));
+        times.push_back(b.ClickAndShow(b.Button("Button1")));
+        state.SetIterationTime(times.back());
     }
     if (b.Failed(state)) return;
     const int lines = LineCount(LogTextOf(b.Control<QPlainTextEdit>("Memo1")->toPlainText()));
     if (lines != 1010) state.SkipWithError("output area does not hold 1010 lines");
     state.counters["lines"] = lines;
+    state.counters["median_ms"] = Median(times) * 1e3;
 }
 BENCHMARK(BM_VykresliN1000)
     ->UseManualTime()
@@ -232,16 +236,18 @@ void BM_UlozAfter1000StepRun(benchmark::State& state)
 {
     TSaveDirectory dir;
     TBenchForm b("1000");
+    std::vector<double> times;
     for (auto _ : state) {
         b.ClickAndShow(b.Button("Button1"));
         dir.Empty();
-        state.SetIterationTime(b.Save());
+        times.push_back(b.Save());
+        state.SetIterationTime(times.back());
         if (dir.FileCount() != 5) {
             state.SkipWithError("a save did not write five files");
             return;
         }
     }
-    b.Failed(state);
+    if (!b.Failed(state)) state.counters["median_ms"] = Median(times) * 1e3;
 }
 BENCHMARK(BM_UlozAfter1000StepRun)
     ->UseManualTime()
