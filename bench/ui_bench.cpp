@@ -28,7 +28,9 @@
 #include "runs/memory_sinks.h"
 #include "runs/sim_state.h"
 #include "ui/app_icon.h"
+#include "ui/chart_labels.h"
 #include "ui/form1.h"
+#include "ui/point_readout.h"
 #include "ui/qt_translation.h"
 
 namespace {
@@ -254,6 +256,30 @@ BENCHMARK(BM_UlozAfter1000StepRun)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// The read-out under the mouse after a 1000-step run, in the velocity-over-
+// position chart, whose x strips hold the most points: finding the nearest
+// point and forming its text, at each point in turn (slightly off centre).
+void BM_ReadoutAfter1000StepRun(benchmark::State& state)
+{
+    TBenchForm b("1000");
+    b.ClickAndShow(b.Button("Button1"));
+    const TChartPanel& chart = *b.Form->Chart(2);
+    const TChartLabels& labels = ChartLabels(2);
+    int index = 0, found = 0;
+    for (auto _ : state) {
+        const QPointF p = chart.PointAt(index);
+        const QPointF at(chart.xAxis->coordToPixel(p.x()) + 2, chart.yAxis->coordToPixel(p.y()) - 1);
+        if (const auto nearest = NearestPoint(chart, at)) {
+            benchmark::DoNotOptimize(ReadoutText(chart.PointAt(*nearest), labels.XQuantity, labels.YQuantity));
+            ++found;
+        }
+        index = (index + 1) % chart.PointCount();
+    }
+    if (b.Failed(state)) return;
+    if (found != int(state.iterations())) state.SkipWithError("a point was not found under itself");
+}
+BENCHMARK(BM_ReadoutAfter1000StepRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // --- Against the plotting script ---------------------------------------------
 

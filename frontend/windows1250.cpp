@@ -49,32 +49,57 @@ public:
 
     std::string Convert(std::string_view utf8)
     {
-        // One byte per character: never longer than the UTF-8 text.
-        std::string out(utf8.size(), '\0');
-        char* in = const_cast<char*>(utf8.data());
-        std::size_t inLeft = utf8.size();
-        char* dst = out.data();
-        std::size_t outLeft = out.size();
-        while (inLeft > 0) {
-            if (iconv(Cd, &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1)) break;
-            if (errno != EILSEQ && errno != EINVAL) break;  // E2BIG cannot happen
-            // A character the code page lacks, or bytes that are no UTF-8:
-            // one '?' for the character, or for each stray byte.
-            std::size_t skip = Utf8SequenceLength(std::string_view(in, inLeft));
-            if (skip == 0) skip = 1;
-            *dst++ = '?';
-            --outLeft;
-            in += skip;
-            inLeft -= skip;
-            iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        if (ConvertWhole(utf8, out)) return out;
+        // Some character has no byte in the code page, or some bytes are no
+        // UTF-8. C libraries differ here (glibc reports the character, musl
+        // writes '*' in its place), so each character is judged by itself:
+        // one '?' for a character the code page lacks, or for each stray byte.
+        out.clear();
+        while (!utf8.empty()) {
+            const std::size_t length = Utf8SequenceLength(utf8);
+            char byte = '?';
+            if (length != 0) ConvertOne(utf8.substr(0, length), byte);
+            out += byte;
+            utf8.remove_prefix(length == 0 ? 1 : length);
         }
-        out.resize(out.size() - outLeft);
         return out;
     }
 
 private:
     static inline const iconv_t Invalid = reinterpret_cast<iconv_t>(-1);
     iconv_t Cd;
+
+    // The whole text at once, true when every character converted exactly
+    // (the usual case: the program's own texts all have their bytes).
+    bool ConvertWhole(std::string_view utf8, std::string& out)
+    {
+        // One byte per character: never longer than the UTF-8 text.
+        out.assign(utf8.size(), '\0');
+        char* in = const_cast<char*>(utf8.data());
+        std::size_t inLeft = utf8.size();
+        char* dst = out.data();
+        std::size_t outLeft = out.size();
+        iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(Cd, &in, &inLeft, &dst, &outLeft) != 0 || inLeft != 0) return false;
+        out.resize(out.size() - outLeft);
+        return true;
+    }
+
+    // One well-formed UTF-8 sequence to its one byte; false when the code
+    // page has no byte for it.
+    bool ConvertOne(std::string_view sequence, char& byte)
+    {
+        char* in = const_cast<char*>(sequence.data());
+        std::size_t inLeft = sequence.size();
+        char buffer[8];
+        char* dst = buffer;
+        std::size_t outLeft = sizeof buffer;
+        iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(Cd, &in, &inLeft, &dst, &outLeft) != 0 || inLeft != 0 || dst != buffer + 1) return false;
+        byte = buffer[0];
+        return true;
+    }
 };
 
 }  // namespace

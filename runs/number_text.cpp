@@ -3,9 +3,38 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <version>
 
 #include "model/app_error.h"
 #include "model/model_params.h"
+
+// Floating-point std::to_chars with a precision is the fast path; a standard
+// library without it (emscripten's libc++) takes printf, which rounds the
+// same way: the exact binary value to the nearest, ties to even.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define OSCILATOR_FLOAT_TO_CHARS 1
+#else
+#define OSCILATOR_FLOAT_TO_CHARS 0
+#endif
+
+namespace {
+
+// x correctly rounded to 15 significant digits, "d.dddddddddddddde[+-]xx";
+// returns the end of the text.
+char* ScientificText(char* first, char* last, double x)
+{
+#if OSCILATOR_FLOAT_TO_CHARS
+    return std::to_chars(first, last, x, std::chars_format::scientific, 14).ptr;
+#else
+    const int length = std::snprintf(first, static_cast<std::size_t>(last - first), "%.14e", x);
+    return first + length;
+#endif
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
 
 void AppendNumberText(std::string& out, double x)
 {
@@ -13,20 +42,21 @@ void AppendNumberText(std::string& out, double x)
         out += '0';
         return;
     }
-    // Correctly rounded to 15 significant digits: "d.dddddddddddddde[+-]xx".
     char buf[40];
-    const auto result = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    const char* const end = ScientificText(buf, buf + sizeof buf, x);
     const char* p = buf;
     if (*p == '-') {
         out += '-';
         ++p;
     }
+    // The digits around the radix character, whichever character the C
+    // library's locale makes it.
     char digits[15];
     int count = 0;
     for (; *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
+        if (IsDigit(*p)) digits[count++] = *p;
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent);
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
     while (count > 1 && digits[count - 1] == '0') --count;
 
     // x = d.ddd * 10^exponent; fixed notation from 1E-4 up to 15 integer digits.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing for one purpose; each purpose includes the one before.
-# Usage: scripts/deps.sh run|package|test
-#   run      build the program and run it
-#   package  also build the Debian package
-#   test     also build and run the tests, benchmarks, fuzzers and checks
+# Installs what is missing for one purpose.
+# Usage: scripts/deps.sh run|package|web|webtest|test
+#   run      build the desktop program and run it
+#   package  as run, and build the Debian package
+#   web      build the browser edition and serve it
+#   webtest  as web, and test it against the native core in headless Chromium
+#   test     everything: build and run all tests, benchmarks, fuzzers and checks
 set -euo pipefail
-profile=${1:?usage: deps.sh run|package|test}
+profile=${1:?usage: deps.sh run|package|web|webtest|test}
 
 run=(
   cmake g++ make pkg-config
@@ -13,6 +15,10 @@ run=(
   fonts-liberation qt6-translations-l10n qt6-wayland
 )
 package=(dpkg-dev file)
+web=(emscripten node-acorn cmake make python3)
+webtest=(chromium g++ libgtest-dev)
+# node's own npm comes with the machine's node; Debian's only where there is none.
+command -v npm >/dev/null || webtest+=(npm)
 test=(
   libgtest-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool x11-utils python3 locales
@@ -23,8 +29,10 @@ test=(
 case $profile in
   run) packages=("${run[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;
-  test) packages=("${run[@]}" "${package[@]}" "${test[@]}") ;;
-  *) echo "deps.sh: unknown purpose '$profile' (run, package or test)" >&2; exit 2 ;;
+  web) packages=("${web[@]}") ;;
+  webtest) packages=("${web[@]}" "${webtest[@]}") ;;
+  test) packages=("${run[@]}" "${package[@]}" "${web[@]}" "${webtest[@]}" "${test[@]}") ;;
+  *) echo "deps.sh: unknown purpose '$profile' (run, package, web, webtest or test)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -20,5 +20,9 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
   ctest --test-dir build-asan --output-on-failure
 
+# The core in WebAssembly against the native core, and the browser page in
+# headless Chromium (installs emscripten, chromium and the node packages it needs).
+bash scripts/web_test.sh
+
 # About a minute per target; a finding fails the run.
 bash scripts/fuzz.sh 60

@@ -37,6 +37,9 @@ public:
     QPointF PointAt(int index) const;   // (x, y) in series order
 
     bool IsAutoScaled() const;          // false after a zoom or pan, until un-zoom
+    // Back to the automatic view, as a left drag in any direction but
+    // right-down does.
+    void UnZoom();
 
     // The chart drawn as on screen (present zoom state) into a white 450x350 image.
     QImage RenderImage();
@@ -76,7 +79,6 @@ private:
     void FinishZoom(QPoint end);
     void PanTo(QPoint pos);
     void FixView();
-    void UnZoom();
     void FollowScreenRatio();
 
     TSquareMarkerGraph* Series = nullptr;

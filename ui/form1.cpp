@@ -18,6 +18,7 @@
 #include "model/param_table.h"
 #include "runs/runs.h"
 #include "ui/app_icon.h"
+#include "ui/chart_labels.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -83,9 +84,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     return button;
 }
 
-TChartPanel* MakeChart(QWidget* parent, int slot, const char* title, int left, int top)
+TChartPanel* MakeChart(QWidget* parent, int slot, int left, int top)
 {
-    auto* chart = new TChartPanel(QString::fromUtf8(title), parent);
+    auto* chart = new TChartPanel(ChartLabels(slot).Title, parent);
     chart->setObjectName(QStringLiteral("Chart%1").arg(slot));
     chart->setGeometry(left, top, 450, 350);
     chart->setFocusPolicy(Qt::StrongFocus);  // charts are tab stops
@@ -139,8 +140,7 @@ void TForm1::BuildControls()
     MakeLabel(c, "Label2", "Nelineárny mechanický systém", 440, 8, 32);
     MakeLabel(c, "Label9", "Výstup", 1248, 64);
     MakeLabel(c, "Label10", "Nastavenie parametrov modelu:", 936, 64);
-    Charts = {MakeChart(c, 1, "súradnica vs. čas", 24, 56), MakeChart(c, 2, "rýchlosť vs. súradnica", 480, 56),
-              MakeChart(c, 3, "rýchlosť vs. čas", 24, 408), MakeChart(c, 4, "f() vs. rýchlosť", 480, 408)};
+    Charts = {MakeChart(c, 1, 24, 56), MakeChart(c, 2, 480, 56), MakeChart(c, 3, 24, 408), MakeChart(c, 4, 480, 408)};
     Button3 = MakeButton(c, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
     Button1 = MakeButton(c, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
     Button2 = MakeButton(c, "Button2", "Ulož",
@@ -169,6 +169,11 @@ void TForm1::BuildControls()
 
     MemoLog = std::make_unique<TMemoLog>(Memo1);
     ChartSlots = std::make_unique<TQtChartSlots>(Charts);
+    ChartMenuHost.ErrorBox = ErrorBox;
+    ChartMenuHost.Clock = [this] { return Saves.Clock(); };
+    ChartMenuHost.HintDuration = HintDuration;
+    for (int slot = 1; slot <= 4; ++slot)
+        ChartMenus[std::size_t(slot - 1)] = new TChartMenu(Chart(slot), ChartLabels(slot), ChartMenuHost);
 
     SetTabOrder();
 
@@ -312,6 +317,8 @@ TFieldTexts TForm1::FieldTexts() const
 }
 
 TChartPanel* TForm1::Chart(int slot) const { return Charts.at(std::size_t(slot - 1)); }
+
+TChartMenu* TForm1::ChartMenu(int slot) const { return ChartMenus.at(std::size_t(slot - 1)); }
 
 void TForm1::Button1Click(QObject* /*Sender*/)
 {

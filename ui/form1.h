@@ -18,6 +18,7 @@
 #include "model/model_params.h"
 #include "runs/ports.h"
 #include "ui/boxes.h"
+#include "ui/chart_menu.h"
 #include "ui/chart_panel.h"
 #include "ui/edit_field.h"
 #include "ui/memo_log.h"
@@ -61,8 +62,12 @@ public:
     TFieldTexts FieldTexts() const;
     TChartPanel* Chart(int slot) const;  // 1..4
 
-    // The clock "Ulož" names its files by (the local clock unless replaced).
+    // The clock "Ulož" names its files by (the local clock unless replaced);
+    // the charts' menus stamp the names they propose by it too.
     void SetClock(TClock clock) { Saves.Clock = std::move(clock); }
+    // Where the charts' menus ask for file names (the file dialog unless replaced).
+    void SetSaveFileChooser(TSaveFileChooser chooser) { ChartMenuHost.ChooseSaveFile = std::move(chooser); }
+    TChartMenu* ChartMenu(int slot) const;  // 1..4
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +94,7 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     std::array<TChartPanel*, 4> Charts{};
+    std::array<TChartMenu*, 4> ChartMenus{};  // children of their charts
     std::array<TEditField*, 8> Edits{};  // in field order, Edit1 ... Edit8
     QPlainTextEdit* Memo1 = nullptr;
 
@@ -100,4 +106,5 @@ private:
     std::unique_ptr<TQtChartSlots> ChartSlots;
     // "Ulož" saves into the directory the program was started in.
     TSaveSession Saves{StartDirectory()};
+    TChartMenuHost ChartMenuHost;
 };

@@ -1,13 +1,12 @@
 #pragma once
 // "Ulož": four chart bitmaps and the log, named from the local date and time,
 // saved all or none into the directory the program was started in.
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "ui/all_or_none_files.h"
 
 struct TClockReading {
     int Year, Month, Day, Hour, Minute, Second;
@@ -28,8 +27,6 @@ std::string FileStamp(const TClockReading& reading);
 // absolute $PWD, or else by ".".
 std::string StartDirectory();
 
-// write(2) as a save calls it; tests inject failures through it.
-using TWriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
 // The saves of one program run.
 struct TSaveSession {

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the browser edition needs, if anything is missing, and builds
+# it with emscripten into build-web: the page in build-web/web, the core
+# driver of the browser tests in build-web/tests/web.
+# Usage: scripts/web_build.sh [cmake --build arguments, e.g. --target oscilator_web]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh web
+
+# emscripten's JavaScript tools need acorn from Debian's node modules, whichever
+# node runs them.
+acorn=$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')
+export NODE_PATH=$(dirname "$(dirname "$acorn")")
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+  -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=OFF -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-web -j"$(nproc)" "$@"

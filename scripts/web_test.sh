@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Browser edition tests: the core's WebAssembly output against the native one,
+# and the page in headless Chromium (Debian's) driven by playwright-core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh webtest
+
+bash scripts/web_build.sh
+
+# The native side of the comparisons: the same driver, built with GCC.
+cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release \
+  -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-web-native -j"$(nproc)" --target core_driver
+
+# playwright-core brings no browser and downloads none; the tests use /usr/bin/chromium.
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+node --test --test-concurrency=1 tests/web/

@@ -1,0 +1,93 @@
+// What the browser tests and the browser benchmark share: the built page
+// served from this machine, the system's Chromium with a fresh profile, and
+// the core driver of either build.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const pageDir = path.join(root, 'build-web/web');
+const nativeDriver = path.join(root, 'build-web-native/tests/web/core_driver');
+const wasmDriver = path.join(root, 'build-web/tests/web/core_driver.js');
+
+// The driver's output for one command: 'native' or 'wasm'.
+export function driverOutput(build, args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'oscilator-driver-'));
+  const out = path.join(dir, 'out');
+  try {
+    const [command, ...rest] = args;
+    const quiet = { stdio: ['ignore', 'ignore', 'pipe'] };  // a run's error message goes to stderr
+    if (build === 'native') execFileSync(nativeDriver, [command, out, ...rest], quiet);
+    else execFileSync(process.execPath, ['--no-experimental-fetch', wasmDriver, command, out, ...rest], quiet);
+    return fs.readFileSync(out);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// A plain static server of the page's folder on 127.0.0.1; `requests` lists
+// every path asked for.
+export async function servePage() {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    requests.push(name);
+    const file = path.join(pageDir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// Debian's Chromium, headless, with a profile of its own that is removed afterwards.
+export async function launchBrowser(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'oscilator-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+    ],
+    viewport: { width: 1400, height: 803 },
+    acceptDownloads: true,
+    ...options,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A new tab with the page loaded and started.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready="true"]');
+  return { page, errors };
+}

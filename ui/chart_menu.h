@@ -1,0 +1,101 @@
+#pragma once
+// The context menu of a chart and the ways to it: a right-button click that
+// does not move (a right drag still pans), or the context-menu key or
+// Shift+F10 on the focused chart. Escape un-zooms the focused chart, and the
+// mouse resting near a point shows its values after the hint delay.
+//
+// The menu watches its chart from outside (an event filter); the chart's own
+// zoom and pan handling stays as it is. The menu opens with popup(), so
+// nothing blocks while it is open.
+#include <QMenu>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "ui/boxes.h"
+#include "ui/chart_file_names.h"
+#include "ui/chart_labels.h"
+#include "ui/save_outputs.h"
+
+class QAction;
+class QHelpEvent;
+class QKeyEvent;
+class TChartPanel;
+
+struct TSaveFileRequest {
+    QWidget* Parent;
+    QString Caption;
+    QString ProposedPath;
+    QStringList Filters;
+};
+
+// Asks where to save; returns the path, or nothing when the user cancels.
+// `selectedFilter` comes in as the one to preselect and goes out as the one
+// the user left selected.
+using TSaveFileChooser = std::function<QString(const TSaveFileRequest& request, QString& selectedFilter)>;
+
+// The platform's save dialog where there is one, Qt's own otherwise; it asks
+// before replacing a file.
+QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selectedFilter);
+
+// What the four charts' menus share with the window.
+struct TChartMenuHost {
+    TErrorBox* ErrorBox = nullptr;
+    TClock Clock;  // stamps the proposed file names
+    TSaveFileChooser ChooseSaveFile = ChooseSaveFileWithDialog;
+    int HintDuration = 0;     // ms the read-out stays: the window's hint display time
+    QString LastDirectory;    // of the last file chosen; empty: the current directory
+};
+
+class TChartMenu final : public QObject {
+    Q_OBJECT
+public:
+    // Watches `chart` from now on; the menu is the chart's child ("Chart1Menu" for "Chart1").
+    TChartMenu(TChartPanel* chart, const TChartLabels& labels, TChartMenuHost& host);
+
+    QMenu* Menu() const { return PopupMenu; }
+    // Shows the menu at `globalPos` and returns at once.
+    void Open(QPoint globalPos);
+
+    // The four entries.
+    void CopyPicture();
+    void SavePicture();
+    void SavePoints();
+    void ShowOriginalView();
+
+    // The PNG from "Uložiť graf ako…" has this many pixels per chart pixel.
+    static constexpr double PngRatio = 2;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddEntry(const char* name, const char* text, void (TChartMenu::*entry)());
+    void TrackRightClick(QEvent* event);
+    bool HandleKey(const QKeyEvent& key);
+    void ShowReadout(const QHelpEvent& help);
+    // The file the user picks for the chart in one of `formats`, proposed in
+    // the last directory used; nothing when the user cancels.
+    std::optional<TChosenFile> AskForFile(const QString& caption, std::span<const TFileFormatChoice> formats);
+    template <class Body>
+    void Handle(Body&& body);
+
+    TChartPanel* Chart;
+    TChartLabels Labels;
+    TChartMenuHost& Host;
+    QMenu* PopupMenu;
+    QAction* SavePictureEntry = nullptr;
+    QAction* SavePointsEntry = nullptr;
+    QAction* OriginalView = nullptr;
+
+    // A right press until its release; it is a click while the pointer stays
+    // within the drag distance.
+    bool RightDown = false;
+    bool RightMoved = false;
+    QPoint RightPressAt;
+};

@@ -1,0 +1,300 @@
+// The page's one door into the core. The page calls one function per click;
+// it passes its texts (the fields, the end of the output area, or the whole
+// area to be saved) through the input area and reads what the ports received
+// from one result record, so no call crosses between JavaScript and
+// WebAssembly per line or per point.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/error_box_text.h"
+#include "frontend/help_text.h"
+#include "frontend/key_filter.h"
+#include "frontend/windows1250.h"
+#include "model/param_table.h"
+#include "runs/log_text.h"
+#include "runs/runs.h"
+
+namespace {
+
+// What one click did, laid out as 32-bit words for the page (web/page.js).
+struct TClickResult {
+    std::int32_t Outcome = 0;            // 0 done, 1 the range message, 2 the error box
+    const char* Message = nullptr;       // the box's text, UTF-8
+    std::int32_t MessageLength = 0;
+    std::int32_t LogCleared = 0;         // the log was emptied first
+    const char* LogText = nullptr;       // text added at the end, lines ending in '\n';
+    std::int32_t LogTextLength = 0;      // for the save: the log file's bytes
+    std::array<std::int32_t, 4> SeriesCleared{};
+    std::array<std::int32_t, 4> PointCount{};
+    std::array<const double*, 4> Points{};  // x0, y0, x1, y1, ... per slot, in call order
+};
+static_assert(sizeof(TClickResult) == 18 * 4, "the page reads the record as 18 words");
+
+// The output area as one click sees it. The append rule looks only at whether
+// the text is empty or ends with a line break, so the page passes the area's
+// last character and the log starts from a stand-in with the same ending,
+// as the desktop's output area does while a handler runs.
+struct TPageLog final : TOutputLog {
+    std::string Contents;
+    std::size_t Kept = 0;  // bytes standing for the page's text; the rest is new
+    bool Cleared = false;
+    void Clear() override
+    {
+        Contents.clear();
+        Kept = 0;
+        Cleared = true;
+    }
+    void Append(std::string_view line) override { AppendLine(Contents, line); }
+    std::string Text() const override { return Contents; }
+};
+
+struct TPageCharts final : TChartSlots {
+    std::array<std::vector<double>, 4> Points;
+    std::array<bool, 4> Cleared{};
+    void ClearSeries(int slot) override
+    {
+        Points.at(std::size_t(slot - 1)).clear();
+        Cleared.at(std::size_t(slot - 1)) = true;
+    }
+    void AddPoint(int slot, double x, double y) override
+    {
+        std::vector<double>& points = Points.at(std::size_t(slot - 1));
+        points.push_back(x);
+        points.push_back(y);
+    }
+};
+
+struct TPageBox final : TMessageBox {
+    std::string Shown;
+    bool Called = false;
+    void Show(std::string_view text) override
+    {
+        Shown = text;
+        Called = true;
+    }
+};
+
+std::string Input;   // filled by the page before each call
+std::string Output;  // the log text or file bytes of the last call
+std::string Message;
+TPageLog Log;
+TPageCharts Charts;
+TPageBox Box;
+TClickResult Result;
+
+// The input area holds length-prefixed UTF-8 texts (32-bit little-endian lengths).
+struct TInputReader {
+    std::size_t At = 0;
+    std::string_view Next()
+    {
+        std::uint32_t length = 0;
+        if (At + 4 > Input.size()) return {};
+        std::memcpy(&length, Input.data() + At, 4);
+        At += 4;
+        const std::string_view text = std::string_view(Input).substr(At, length);
+        At += text.size();
+        return text;
+    }
+};
+
+// The page's text area separates lines with '\n'; the log with CR LF.
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void WithoutCr(std::string_view text, std::string& out)
+{
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+}
+
+void BeginClick(std::string_view lastCharacter)
+{
+    Log.Contents = lastCharacter.empty() ? "" : lastCharacter == "\n" ? "\r\n" : "x";
+    Log.Kept = Log.Contents.size();
+    Log.Cleared = false;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        Charts.Points[slot].clear();
+        Charts.Cleared[slot] = false;
+    }
+    Result = TClickResult{};
+}
+
+// Like the desktop's handler helper: an error that leaves the body is caught
+// here and becomes the error box's text; what the body wrote before it stays.
+template <class Body>
+const TClickResult* Click(Body&& body)
+{
+    Box.Called = false;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        Result.Outcome = 2;
+        Message = ErrorBoxText(e.what());
+    } catch (...) {
+        Result.Outcome = 2;
+        Message = ErrorBoxText("Unknown error");
+    }
+    if (Result.Outcome == 0 && Box.Called) {
+        Result.Outcome = 1;
+        Message = Box.Shown;
+    }
+    if (Result.Outcome != 0) {
+        Result.Message = Message.data();
+        Result.MessageLength = std::int32_t(Message.size());
+    }
+    return &Result;
+}
+
+const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
+{
+    TInputReader reader;
+    TFieldTexts texts;
+    for (std::string& text : texts) text = reader.Next();
+    BeginClick(reader.Next());
+    Click([&] { run(texts, TRunPorts{Log, Charts, Box}); });
+    WithoutCr(std::string_view(Log.Contents).substr(Log.Kept), Output);
+    Result.LogCleared = Log.Cleared;
+    Result.LogText = Output.data();
+    Result.LogTextLength = std::int32_t(Output.size());
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        Result.SeriesCleared[slot] = Charts.Cleared[slot];
+        Result.PointCount[slot] = std::int32_t(Charts.Points[slot].size() / 2);
+        Result.Points[slot] = Charts.Points[slot].data();
+    }
+    return &Result;
+}
+
+void AppendJsonString(std::string& json, std::string_view text)
+{
+    json += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += hex[(c >> 4) & 0xF];
+            json += hex[c & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+const char* FilterName(TFilterKind kind)
+{
+    switch (kind) {
+    case TFilterKind::Digits: return "Digits";
+    case TFilterKind::SignedDecimal: return "SignedDecimal";
+    case TFilterKind::UnsignedDecimal: return "UnsignedDecimal";
+    }
+    return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+// A buffer of `size` bytes for the next call's input; valid until that call.
+EMSCRIPTEN_KEEPALIVE char* InputArea(std::int32_t size)
+{
+    Input.assign(std::size_t(size), '\0');
+    return Input.data();
+}
+
+// Start-up: the decimal separator and the parameters the fields show. Returns
+// the eight fields as JSON, in field order, for the page to build them from.
+EMSCRIPTEN_KEEPALIVE const char* StartUp()
+{
+    DecimalSeparator = '.';
+    ResetToStartValues();
+    static std::string json;
+    json = "[";
+    for (const TParamField& f : ParamFields) {
+        if (json.size() > 1) json += ',';
+        json += "{\"control\":";
+        AppendJsonString(json, f.Control);
+        json += ",\"label\":";
+        AppendJsonString(json, f.Label);
+        json += ",\"caption\":";
+        AppendJsonString(json, f.Caption);
+        json += ",\"startText\":";
+        AppendJsonString(json, f.StartText);
+        json += ",\"hint\":";
+        AppendJsonString(json, f.Hint);
+        json += ",\"filter\":";
+        AppendJsonString(json, FilterName(f.Filter));
+        json += ",\"left\":" + std::to_string(f.Left) + ",\"top\":" + std::to_string(f.Top) +
+                ",\"width\":" + std::to_string(f.Width) + ",\"height\":" + std::to_string(FieldHeight) +
+                ",\"labelLeft\":" + std::to_string(f.LabelLeft) + ",\"tabOrder\":" + std::to_string(f.TabOrder) +
+                "}";
+    }
+    json += "]";
+    return json.c_str();
+}
+
+// "Vykresli" and "Krokuj": input area = the eight field texts, then the
+// output area's last character (none when it is empty).
+EMSCRIPTEN_KEEPALIVE const TClickResult* Vykresli() { return RunClick(RunFull); }
+EMSCRIPTEN_KEEPALIVE const TClickResult* Krokuj() { return RunClick(RunStep); }
+
+// "Pomoc": the log becomes the help text.
+EMSCRIPTEN_KEEPALIVE const TClickResult* Pomoc()
+{
+    BeginClick({});
+    Click([] { ShowHelp(Log); });
+    WithoutCr(Log.Contents, Output);
+    Result.LogCleared = 1;
+    Result.LogText = Output.data();
+    Result.LogTextLength = std::int32_t(Output.size());
+    return &Result;
+}
+
+// "Ulož": input area = the output area's text; LogText holds the log file's
+// bytes, Windows-1250 with CR LF.
+EMSCRIPTEN_KEEPALIVE const TClickResult* LogFileBytes()
+{
+    TInputReader reader;
+    const std::string text = WithCrLf(reader.Next());
+    Result = TClickResult{};
+    Output.clear();
+    Click([&] { Output = ToWindows1250(text); });
+    Result.LogText = Output.data();
+    Result.LogTextLength = std::int32_t(Output.size());
+    return &Result;
+}
+
+// Any change of a field's text.
+EMSCRIPTEN_KEEPALIVE void FieldChanged() { RestartStepSequence(); }
+
+// The keystroke filter of field `field` (0 for Edit1): input area = the
+// field's text as UTF-16. Returns 1 when the typed character may pass.
+EMSCRIPTEN_KEEPALIVE std::int32_t KeyPassesInField(std::int32_t field, std::int32_t key, std::int32_t selectionStart)
+{
+    if (field < 0 || field >= std::int32_t(ParamFields.size())) return 0;
+    std::u16string text(Input.size() / 2, u'\0');
+    std::memcpy(text.data(), Input.data(), text.size() * 2);
+    const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
+    return KeyPasses(ParamFields[std::size_t(field)].Filter, char16_t(key), text, selectionStart, separator);
+}
+
+}  // extern "C"

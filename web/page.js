@@ -1,0 +1,645 @@
+// The browser edition of the window. Everything the program computes comes
+// from the core (core.js + core.wasm): one call per click, whose result tells
+// what the log, the four chart slots and the boxes received.
+'use strict';
+
+(() => {
+  const HintDelay = 250;      // ms the pointer rests before a hint shows
+  const HintDuration = 4000;  // ms a hint stays
+  const byId = (id) => document.getElementById(id);
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  let core = null;
+
+  // ---- Talking to the core -------------------------------------------------
+
+  // Length-prefixed UTF-8 texts into the core's input area.
+  function putTexts(texts) {
+    const parts = texts.map((text) => encoder.encode(text));
+    const at = core._InputArea(parts.reduce((size, part) => size + 4 + part.length, 0));
+    const bytes = core.HEAPU8;
+    const view = new DataView(bytes.buffer);
+    let p = at;
+    for (const part of parts) {
+      view.setUint32(p, part.length, true);
+      bytes.set(part, p + 4);
+      p += 4 + part.length;
+    }
+  }
+
+  // The result record of web/core_api.cpp: 18 32-bit words.
+  function readResult(address) {
+    const bytes = core.HEAPU8;
+    const words = new Int32Array(bytes.buffer, address, 18);
+    const slice = (p, n) => bytes.slice(p, p + n);
+    const series = [];
+    for (let slot = 0; slot < 4; ++slot) {
+      const count = words[10 + slot];
+      series.push({
+        cleared: words[6 + slot] !== 0,
+        points: new Float64Array(bytes.buffer.slice(words[14 + slot], words[14 + slot] + count * 16)),
+      });
+    }
+    return {
+      outcome: words[0],  // 0 done, 1 range message, 2 error
+      message: decoder.decode(slice(words[1], words[2])),
+      logCleared: words[3] !== 0,
+      logBytes: slice(words[4], words[5]),
+      series,
+    };
+  }
+
+  function cString(address) {
+    const bytes = core.HEAPU8;
+    let end = address;
+    while (bytes[end] !== 0) ++end;
+    return decoder.decode(bytes.subarray(address, end));
+  }
+
+  const fieldTexts = () => fields.map((field) => field.value);
+
+  // ---- The output area -------------------------------------------------------
+
+  const memo = byId('Memo1');
+
+  // Lines the core appended go at the end, whatever the caret, the selection
+  // and the focus. Inserted as an edit, which the browser lays out for the new
+  // text alone; setting the value would lay out the whole log at every click.
+  function appendToMemo(text) {
+    const back = document.activeElement;
+    const { selectionStart, selectionEnd, selectionDirection } = memo;
+    memo.focus({ preventScroll: true });
+    memo.setSelectionRange(memo.value.length, memo.value.length);
+    if (!document.execCommand('insertText', false, text)) {
+      memo.setRangeText(text, memo.value.length, memo.value.length);
+    }
+    if (back !== memo) {
+      if (back && back !== document.body) back.focus({ preventScroll: true });
+      else memo.blur();
+    }
+    memo.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+  }
+
+  function showLog(result) {
+    const added = decoder.decode(result.logBytes);
+    if (result.logCleared) memo.value = added;
+    else if (added) appendToMemo(added);
+    else return;
+    memo.scrollTop = memo.scrollHeight;
+  }
+
+  // ---- The boxes ---------------------------------------------------------------
+
+  function showBox(id, text) {
+    const dialog = byId(id);
+    const back = document.activeElement;
+    dialog.querySelector('.text').textContent = text;
+    dialog.addEventListener('close', () => back && back.focus(), { once: true });
+    dialog.showModal();
+  }
+
+  // What the ports received, on screen; then the box, as the desktop shows
+  // it after the handler's output.
+  function show(result) {
+    showLog(result);
+    result.series.forEach((series, slot) => {
+      if (!series.cleared && series.points.length === 0) return;
+      if (series.cleared) charts[slot].clear();
+      charts[slot].add(series.points);
+      charts[slot].draw();
+    });
+    if (result.outcome === 1) showBox('MessageBox', result.message);
+    else if (result.outcome === 2) showBox('ErrorBox', result.message);
+  }
+
+  function runClick(run) {
+    putTexts([...fieldTexts(), memo.value.slice(-1)]);
+    show(readResult(run()));
+  }
+
+  // ---- Saving ------------------------------------------------------------------
+
+  const two = (n) => String(n).padStart(2, '0');
+  const stampOf = (d) =>
+    two(d.getFullYear() % 100) + two(d.getMonth() + 1) + two(d.getDate()) + '_' +
+    two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  let lastStamp = '';
+  let saving = Promise.resolve();
+
+  function download(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The charts and the log as the click finds them; the names from one
+  // reading of the local clock, never the stamp of the save before.
+  function save() {
+    const bitmaps = charts.map((chart) => chart.bmp());
+    putTexts([memo.value]);
+    const result = readResult(core._LogFileBytes());
+    if (result.outcome !== 0) {
+      showBox('ErrorBox', result.message);
+      return;
+    }
+    saving = saving.then(async () => {
+      let stamp;
+      while ((stamp = stampOf(new Date())) === lastStamp) await sleep(1001 - new Date().getMilliseconds());
+      lastStamp = stamp;
+      bitmaps.forEach((bytes, i) => download(`${stamp}graf${i + 1}.bmp`, bytes, 'image/bmp'));
+      download(`${stamp}.txt`, result.logBytes, 'text/plain');
+    });
+  }
+
+  // ---- Hints -----------------------------------------------------------------
+
+  const hintBox = byId('Hint');
+  let hintTimer = 0;
+  let hintOwner = null;
+  let hintAt = { x: 0, y: 0 };
+
+  function hideHint() {
+    clearTimeout(hintTimer);
+    hintTimer = 0;
+    hintBox.hidden = true;
+  }
+
+  function showHint() {
+    hintBox.textContent = hintOwner.dataset.hint;
+    hintBox.style.left = `${hintAt.x}px`;
+    hintBox.style.top = `${hintAt.y + 20}px`;
+    hintBox.hidden = false;
+    hintTimer = setTimeout(hideHint, HintDuration);
+  }
+
+  // Shown once the pointer has rested on the control; once per visit.
+  function attachHint(control) {
+    const rest = (event) => {
+      hintAt = { x: event.pageX, y: event.pageY };
+      clearTimeout(hintTimer);
+      hintTimer = setTimeout(showHint, HintDelay);
+    };
+    control.addEventListener('mouseenter', (event) => {
+      hideHint();
+      hintOwner = control;
+      rest(event);
+    });
+    control.addEventListener('mousemove', (event) => {
+      if (hintOwner === control && hintBox.hidden && hintTimer) rest(event);
+    });
+    control.addEventListener('mouseleave', () => {
+      hideHint();
+      hintOwner = null;
+    });
+    control.addEventListener('mousedown', () => {
+      hideHint();
+      hintOwner = null;
+    });
+  }
+
+  // ---- Entry fields -------------------------------------------------------
+
+  let fields = [];
+
+  // The field's keystroke filter (the core's): true when `key` may reach it.
+  function keyPasses(index, key) {
+    const field = fields[index];
+    const text = field.value;
+    const at = core._InputArea(text.length * 2);
+    const bytes = core.HEAPU8;
+    for (let i = 0; i < text.length; ++i) {
+      const unit = text.charCodeAt(i);
+      bytes[at + 2 * i] = unit & 0xff;
+      bytes[at + 2 * i + 1] = unit >> 8;
+    }
+    return core._KeyPassesInField(index, key, field.selectionStart) !== 0;
+  }
+
+  // Typed text, one character after the other through the filter.
+  function typeFiltered(index, text) {
+    const field = fields[index];
+    let changed = false;
+    for (let i = 0; i < text.length; ++i) {
+      if (!keyPasses(index, text.charCodeAt(i))) continue;
+      field.setRangeText(text[i], field.selectionStart, field.selectionEnd, 'end');
+      changed = true;
+    }
+    if (changed) core._FieldChanged();
+  }
+
+  // Keys that type a control character: backspace, Enter, Escape, Ctrl+letter.
+  // Printable characters are judged when they arrive as input; every other
+  // key (arrows, Delete, Shift+Insert...) types nothing and passes.
+  function controlCharacter(event) {
+    const ctrl = (event.ctrlKey || event.metaKey) && !event.altKey;
+    if (event.key === 'Backspace') return ctrl ? 127 : 8;
+    if (event.key === 'Enter') return ctrl ? 10 : 13;
+    if (event.key === 'Escape') return 27;
+    if (ctrl && /^Key[A-Z]$/.test(event.code)) return event.code.charCodeAt(3) - 64;
+    return 0;
+  }
+
+  function makeField(spec, index) {
+    const label = document.createElement('div');
+    label.id = spec.label;
+    label.className = 'label';
+    label.textContent = spec.caption;
+    Object.assign(label.style, { left: `${spec.labelLeft}px`, top: `${spec.top}px` });
+
+    const field = document.createElement('input');
+    field.id = spec.control;
+    field.type = 'text';
+    field.value = spec.startText;
+    field.dataset.hint = spec.hint;
+    field.tabIndex = spec.tabOrder + 1;
+    field.spellcheck = false;
+    field.autocomplete = 'off';
+    Object.assign(field.style, {
+      left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
+    });
+
+    field.addEventListener('keydown', (event) => {
+      const key = controlCharacter(event);
+      if (key && !keyPasses(index, key)) event.preventDefault();
+    });
+    field.addEventListener('beforeinput', (event) => {
+      if (event.inputType !== 'insertText' || !event.data) return;  // paste, cut, delete bypass the filter
+      if (event.data.length === 1) {
+        if (!keyPasses(index, event.data.charCodeAt(0))) event.preventDefault();
+        return;
+      }
+      event.preventDefault();
+      typeFiltered(index, event.data);
+    });
+    // Characters composed by an input method are typed characters too.
+    let beforeComposition = null;
+    field.addEventListener('compositionstart', () => {
+      beforeComposition = { value: field.value, start: field.selectionStart, end: field.selectionEnd };
+    });
+    field.addEventListener('compositionend', (event) => {
+      if (!beforeComposition) return;
+      field.value = beforeComposition.value;
+      field.setSelectionRange(beforeComposition.start, beforeComposition.end);
+      beforeComposition = null;
+      typeFiltered(index, event.data || '');
+    });
+    field.addEventListener('input', (event) => {
+      if (!event.isComposing) core._FieldChanged();
+    });
+    field.addEventListener('drop', (event) => event.preventDefault());
+    attachHint(field);
+
+    const form = byId('Form1');
+    form.insertBefore(label, memo);
+    form.appendChild(field);  // after the output area: Edit2 reaches one pixel into it
+    return field;
+  }
+
+  // ---- Keyboard ------------------------------------------------------------------
+
+  // Tab runs through the controls in tab order and wraps around, as in the window.
+  function wrapTab(event) {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+    const stops = [...document.querySelectorAll('#Form1 [tabindex]')]
+      .filter((control) => control.tabIndex > 0)
+      .sort((a, b) => a.tabIndex - b.tabIndex);
+    const at = stops.indexOf(document.activeElement);
+    if (at < 0) return;
+    const next = event.shiftKey ? (at === 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+    if (next < 0) return;
+    event.preventDefault();
+    stops[next].focus();
+  }
+
+  // Enter presses the focused button only without Shift, Ctrl or Alt.
+  function enterWithModifier(event) {
+    if (event.key === 'Enter' && (event.shiftKey || event.ctrlKey || event.altKey || event.metaKey)) {
+      event.preventDefault();
+    }
+  }
+
+  // ---- Charts ------------------------------------------------------------------
+
+  // One chart panel: a series of black 5x5 squares kept in ascending x,
+  // automatic scaling with the outermost points 5 px inside the plot area,
+  // left-drag zoom and un-zoom, right-drag pan, and its 450x350 BMP file.
+  function OscilatorChart(canvas) {
+    const W = 450;
+    const H = 350;
+    const EdgeMargin = 5;       // px from the plot area's edge to an outermost point's centre
+    const DragThreshold = 16;   // a drag must exceed this on both axes
+    const AxisTolerance = 6;    // px around the plot area that still start a zoom
+    const Top = 41;
+    const Bottom = 24;
+    const Right = 14;
+    const title = canvas.dataset.title;
+    const tickFont = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
+    const xs = [];
+    const ys = [];
+    let auto = true;
+    let view = { x: [0, 1], y: [0, 1] };
+    let plot = { left: 40, top: Top, width: W - 40 - Right, height: H - Top - Bottom };
+    let drag = null;
+
+    // Ascending x, a point after every earlier point of equal x: added one at
+    // a time, that is a stable sort by x of the points in the order they came.
+    function addPoints(points) {
+      let sorted = xs.length === 0 || !(points[0] < xs[xs.length - 1]);
+      for (let i = 0; i < points.length; i += 2) {
+        if (i > 0 && points[i] < points[i - 2]) sorted = false;
+        xs.push(points[i]);
+        ys.push(points[i + 1]);
+      }
+      if (sorted) return;
+      const order = xs.map((_, i) => i).sort((a, b) => xs[a] - xs[b] || a - b);
+      const [oldX, oldY] = [xs.slice(), ys.slice()];
+      order.forEach((from, to) => {
+        xs[to] = oldX[from];
+        ys[to] = oldY[from];
+      });
+    }
+
+    function extent(values) {
+      let lo = Infinity;
+      let hi = -Infinity;
+      for (const v of values) {
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      }
+      return [lo, hi];
+    }
+
+    // The range that puts the extremes EdgeMargin pixels inside `pixels`.
+    function fit(values, pixels) {
+      if (values.length === 0) return [0, 1];
+      const [lo, hi] = extent(values);
+      const span = hi - lo;
+      const centre = lo + span / 2;
+      if (!(span > Math.max(1e-250, Math.abs(centre) * 1e-13))) {
+        const half = centre === 0 ? 1 : Math.abs(centre) * 0.1;
+        return [centre - half, centre + half];
+      }
+      const perPixel = span / Math.max(pixels - 2 * EdgeMargin, 1);
+      return [lo - EdgeMargin * perPixel, hi + EdgeMargin * perPixel];
+    }
+
+    function ticks([lo, hi], pixels, spacing) {
+      const raw = (hi - lo) / Math.max(1, Math.floor(pixels / spacing));
+      if (!(raw > 0) || !isFinite(raw)) return [];
+      const magnitude = 10 ** Math.floor(Math.log10(raw));
+      const step = [1, 2, 2.5, 5, 10].find((f) => f * magnitude >= raw) * magnitude;
+      const values = [];
+      for (let k = Math.ceil(lo / step); k * step <= hi && values.length < 50; ++k) values.push(k * step);
+      return values;
+    }
+
+    const label = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));
+
+    // Everything that depends on the ranges: plot area, ticks and labels.
+    function layout(ctx) {
+      const height = H - Top - Bottom;
+      if (auto) view.y = fit(ys, height);
+      const yTicks = ticks(view.y, height, 50);
+      const yLabels = yTicks.map(label);
+      ctx.font = tickFont;
+      const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
+      const left = Math.ceil(10 + labelWidth + 8);
+      plot = { left, top: Top, width: W - left - Right, height };
+      if (auto) view.x = fit(xs, plot.width);
+      const xTicks = ticks(view.x, plot.width, 60);
+      return { xTicks, yTicks, xLabels: xTicks.map(label), yLabels };
+    }
+
+    const px = (x) => plot.left + ((x - view.x[0]) * plot.width) / (view.x[1] - view.x[0]);
+    const py = (y) => plot.top + plot.height - ((y - view.y[0]) * plot.height) / (view.y[1] - view.y[0]);
+    const xOf = (p) => view.x[0] + ((p - plot.left) * (view.x[1] - view.x[0])) / plot.width;
+    const yOf = (p) => view.y[0] + ((plot.top + plot.height - p) * (view.y[1] - view.y[0])) / plot.height;
+
+    // The plot area, frame lines included, written as device pixels: white,
+    // the dotted grid and the black 5x5 markers. Far cheaper than having the
+    // canvas rasterise a thousand small squares.
+    let plotImage = null;
+    function paintPlotArea(ctx, ratio, xTicks, yTicks) {
+      const x0 = Math.round(plot.left * ratio);
+      const y0 = Math.round(plot.top * ratio);
+      const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
+      const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
+      if (!plotImage || plotImage.width !== w || plotImage.height !== h) plotImage = ctx.createImageData(w, h);
+      const pixels = new Uint32Array(plotImage.data.buffer);
+      pixels.fill(0xffffffff);
+      const grey = 0xffc8c8c8;
+      for (const v of xTicks) {
+        const x = Math.round(Math.round(px(v)) * ratio) - x0;
+        if (x >= 0 && x < w) for (let y = 0; y < h; y += 3) pixels[y * w + x] = grey;
+      }
+      for (const v of yTicks) {
+        const y = Math.round(Math.round(py(v)) * ratio) - y0;
+        if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = grey;
+      }
+      for (let i = 0; i < xs.length; ++i) {
+        const cx = Math.round(px(xs[i]));
+        const cy = Math.round(py(ys[i]));
+        const left = Math.max(Math.round((cx - 2) * ratio) - x0, 0);
+        const right = Math.min(Math.round((cx + 3) * ratio) - x0, w);
+        const bottom = Math.min(Math.round((cy + 3) * ratio) - y0, h);
+        if (left >= right) continue;
+        for (let y = Math.max(Math.round((cy - 2) * ratio) - y0, 0); y < bottom; ++y) {
+          pixels.fill(0xff000000, y * w + left, y * w + right);
+        }
+      }
+      ctx.putImageData(plotImage, x0, y0);
+    }
+
+    function paint(ctx, ratio) {
+      const { xTicks, yTicks, xLabels, yLabels } = layout(ctx);
+      const { left, top, width, height } = plot;
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, W, H);
+      paintPlotArea(ctx, ratio, xTicks, yTicks);
+      ctx.fillStyle = '#000';
+      ctx.font = 'bold 16px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'top';
+      ctx.fillText(title, W / 2, 4);
+
+      ctx.font = tickFont;
+      ctx.lineWidth = 1;
+      ctx.strokeStyle = '#000';
+      ctx.beginPath();
+      ctx.rect(left + 0.5, top + 0.5, width, height);
+      for (const v of xTicks) ctx.moveTo(Math.round(px(v)) + 0.5, top + height), ctx.lineTo(Math.round(px(v)) + 0.5, top + height + 5);
+      for (const v of yTicks) ctx.moveTo(left - 4, Math.round(py(v)) + 0.5), ctx.lineTo(left, Math.round(py(v)) + 0.5);
+      ctx.stroke();
+      ctx.textBaseline = 'top';
+      xTicks.forEach((v, i) => ctx.fillText(xLabels[i], Math.round(px(v)), top + height + 6));
+      ctx.textAlign = 'right';
+      ctx.textBaseline = 'middle';
+      yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(py(v))));
+    }
+
+    function draw() {
+      const ratio = window.devicePixelRatio || 1;
+      if (canvas.width !== Math.round(W * ratio)) {
+        canvas.width = Math.round(W * ratio);
+        canvas.height = Math.round(H * ratio);
+      }
+      const ctx = canvas.getContext('2d');
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      paint(ctx, ratio);
+      if (drag && drag.zoom && (drag.now.x !== drag.start.x || drag.now.y !== drag.start.y)) {
+        ctx.setLineDash([3, 3]);
+        ctx.strokeRect(Math.min(drag.start.x, drag.now.x) + 0.5, Math.min(drag.start.y, drag.now.y) + 0.5,
+          Math.abs(drag.now.x - drag.start.x), Math.abs(drag.now.y - drag.start.y));
+        ctx.setLineDash([]);
+      }
+      // For tests and users' scripts: what the chart shows.
+      Object.assign(canvas.dataset, {
+        points: xs.length, auto, xRange: view.x.join(' '), yRange: view.y.join(' '),
+      });
+    }
+
+    // Uncompressed 24-bit BMP of the chart as it shows now, 450 x 350.
+    function bmp() {
+      const off = document.createElement('canvas');
+      off.width = W;
+      off.height = H;
+      const ctx = off.getContext('2d', { willReadFrequently: true });
+      paint(ctx, 1);
+      const rgba = ctx.getImageData(0, 0, W, H).data;
+      const row = (W * 3 + 3) & ~3;
+      const bytes = new Uint8Array(54 + row * H);
+      const v = new DataView(bytes.buffer);
+      bytes.set([0x42, 0x4d]);
+      [[2, bytes.length], [10, 54], [14, 40], [18, W], [22, H], [34, row * H], [38, 3780], [42, 3780]]
+        .forEach(([at, value]) => v.setUint32(at, value, true));
+      v.setUint16(26, 1, true);
+      v.setUint16(28, 24, true);
+      for (let y = 0; y < H; ++y) {
+        let out = 54 + (H - 1 - y) * row;
+        for (let x = 0, at = y * W * 4; x < W; ++x, at += 4) {
+          bytes[out++] = rgba[at + 2];
+          bytes[out++] = rgba[at + 1];
+          bytes[out++] = rgba[at];
+        }
+      }
+      return bytes;
+    }
+
+    const inPlot = (p) => p.x >= plot.left && p.x <= plot.left + plot.width && p.y >= plot.top && p.y <= plot.top + plot.height;
+
+    // On the plot area, on an axis or its labels; not on the title.
+    function startsZoom(p) {
+      const t = AxisTolerance;
+      const right = plot.left + plot.width;
+      const bottom = plot.top + plot.height;
+      if (p.x >= plot.left - t && p.x <= right + t && p.y >= plot.top - t && p.y <= bottom + t) return true;
+      const leftStrip = p.x < plot.left && p.y >= plot.top - t && p.y <= bottom + t;
+      const bottomStrip = p.y > bottom && p.x >= plot.left - t && p.x <= right + t;
+      return leftStrip || bottomStrip;
+    }
+
+    function finishZoom(end) {
+      const dx = end.x - drag.start.x;
+      const dy = end.y - drag.start.y;
+      if (Math.abs(dx) <= DragThreshold || Math.abs(dy) <= DragThreshold) return;
+      // Un-zoom returns to the automatic view: the points as they are now.
+      if (dx < 0 || dy < 0) {
+        auto = true;
+        return;
+      }
+      view = { x: [xOf(drag.start.x), xOf(end.x)], y: [yOf(end.y), yOf(drag.start.y)] };
+      auto = false;
+    }
+
+    function panTo(p) {
+      if (!inPlot(p)) {
+        drag = null;  // leaving the plot area ends the pan
+        return;
+      }
+      if (p.x === drag.start.x && p.y === drag.start.y && auto) return;
+      auto = false;
+      const dx = ((drag.start.x - p.x) * (drag.x[1] - drag.x[0])) / plot.width;
+      const dy = ((p.y - drag.start.y) * (drag.y[1] - drag.y[0])) / plot.height;
+      view = { x: [drag.x[0] + dx, drag.x[1] + dx], y: [drag.y[0] + dy, drag.y[1] + dy] };
+    }
+
+    const pointOf = (event) => {
+      const box = canvas.getBoundingClientRect();
+      return { x: event.clientX - box.left, y: event.clientY - box.top };
+    };
+
+    canvas.addEventListener('pointerdown', (event) => {
+      if (drag) return;  // one gesture at a time
+      const p = pointOf(event);
+      if (event.button === 0 && startsZoom(p)) drag = { zoom: true, start: p, now: p };
+      else if (event.button === 2 && inPlot(p)) drag = { zoom: false, start: p, now: p, x: view.x, y: view.y };
+      else return;
+      canvas.setPointerCapture(event.pointerId);
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (!drag) return;
+      drag.now = pointOf(event);
+      if (!drag.zoom) panTo(drag.now);
+      draw();
+    });
+    canvas.addEventListener('pointerup', (event) => {
+      if (!drag) return;
+      if (drag.zoom && event.button === 0) finishZoom(pointOf(event));
+      else if (drag.zoom || event.button !== 2) return;
+      drag = null;
+      draw();
+    });
+    canvas.addEventListener('lostpointercapture', () => {
+      if (drag && !drag.zoom) drag = null;
+    });
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+    draw();
+    return {
+      clear() {
+        xs.length = 0;
+        ys.length = 0;
+      },
+      add: addPoints,
+      draw,
+      bmp,
+    };
+  }
+
+  // ---- Start-up ----------------------------------------------------------------
+
+  let charts = [];
+
+  function startUp(module) {
+    core = module;
+    const table = JSON.parse(cString(core._StartUp()));
+    fields = table.map(makeField);
+    charts = [1, 2, 3, 4].map((slot) => OscilatorChart(byId(`Chart${slot}`)));
+    memo.value = '';
+
+    const buttons = {
+      Button1: () => runClick(core._Vykresli),
+      Button3: () => runClick(core._Krokuj),
+      Button2: save,
+      Button4: () => show(readResult(core._Pomoc())),
+    };
+    for (const [id, click] of Object.entries(buttons)) {
+      const button = byId(id);
+      button.addEventListener('click', click);
+      button.addEventListener('keydown', enterWithModifier);
+      if (button.dataset.hint) attachHint(button);
+    }
+    document.addEventListener('keydown', wrapTab);
+    // The browser's zoom changes the device pixel ratio: draw the charts sharp again.
+    window.addEventListener('resize', () => charts.forEach((chart) => chart.draw()));
+    byId('Button3').focus();
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('oscilator-ready');
+  }
+
+  OscilatorCore().then(startUp);
+})();
