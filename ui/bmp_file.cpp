@@ -28,7 +28,9 @@ void PutU32(char*& at, std::uint32_t value)
 constexpr bool LittleEndian = std::endian::native == std::endian::little;
 constexpr int BlueByte = LittleEndian ? 0 : 3, GreenByte = LittleEndian ? 1 : 2, RedByte = LittleEndian ? 2 : 1;
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("default", "ssse3", "avx2")))
+#endif
 void PutBgrRow(char* __restrict out, const uchar* __restrict scanLine, int width)
 {
     for (int x = 0; x < width; ++x) {
