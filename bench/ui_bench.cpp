@@ -1,56 +1,128 @@
-// Speed of the window: clicks in the real TForm1 (offscreen unless
-// QT_QPA_PLATFORM says otherwise), start-up to the first painted window, and
-// peak memory after a 1000-step run. Start-up and memory are measured in child
-// processes that run the same code as the program's main.
+// Speed of the window: clicks in the real TForm1 until what they change is on
+// the screen, "Vykresli" + "Ulož" beside a plotting script doing the same job,
+// and start-up to the first painted window and peak memory, offscreen and
+// under Xvfb. The clicks run offscreen on a 1920x1080 screen (the whole window
+// shows) unless QT_QPA_PLATFORM says otherwise; saves go into a new directory
+// under TMPDIR (/tmp unless set). Start-up and memory are measured in child
+// processes that run what the program's main runs.
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <cerrno>
+
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
-#include "runs/sim_state.h"
+#include "bench/child_process.h"
 #include "runs/memory_sinks.h"
+#include "runs/sim_state.h"
+#include "ui/app_icon.h"
 #include "ui/chart_labels.h"
 #include "ui/form1.h"
 #include "ui/point_readout.h"
-
-extern char** environ;
+#include "ui/qt_translation.h"
 
 namespace {
+
+using TSteady = std::chrono::steady_clock;
+
+double SecondsSince(TSteady::time_point start) { return std::chrono::duration<double>(TSteady::now() - start).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 struct TFailingErrorBox final : TErrorBox {
     std::string Last;
     void Show(std::string_view text) override { Last = text; }
 };
 
+// Counts the paint events of the widgets it watches.
+class TPaintCounter final : public QObject {
+public:
+    void Watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        Counts[widget] = 0;
+    }
+    std::map<QObject*, int> Counts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++Counts[watched];
+        return false;
+    }
+};
+
+// A temporary directory that is the current one while it lives: the window
+// saves into the directory it was started in.
+struct TSaveDirectory {
+    QTemporaryDir Dir;
+    QString Previous = QDir::currentPath();
+    TSaveDirectory() { QDir::setCurrent(Dir.path()); }
+    ~TSaveDirectory() { QDir::setCurrent(Previous); }
+    int FileCount() const { return int(QDir(Dir.path()).entryList(QDir::Files).size()); }
+    void Empty() const
+    {
+        QDir dir(Dir.path());
+        for (const QString& name : dir.entryList(QDir::Files)) dir.remove(name);
+    }
+};
+
+// A distinct stamp for every save: save n is n seconds after 1 Jan 2009 00:00.
+TClockReading StampOfSave(int n)
+{
+    return {2009, 1, 1 + n / 86400 % 28, n / 3600 % 24, n / 60 % 60, n % 60};
+}
+
 struct TBenchForm {
     TRecordingBox Messages;
     TFailingErrorBox Errors;
     std::unique_ptr<TForm1> Form;
+    TPaintCounter Paints;
+    int Saves = 0;
+    bool NotShown = false;
 
     explicit TBenchForm(const char* stepCount)
     {
         ResetSimulationState();
         Form = std::make_unique<TForm1>(Messages, Errors);
+        Form->SetClock([this] { return StampOfSave(Saves); });
         Form->show();
         Control<QLineEdit>("Edit1")->setText(QString::fromLatin1(stepCount));
-        QCoreApplication::processEvents();
+        for (int slot = 1; slot <= 4; ++slot) Paints.Watch(Form->Chart(slot));
+        Paints.Watch(Control<QPlainTextEdit>("Memo1")->viewport());
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
     template <class T>
     T* Control(const char* name) const
     {
         return Form->findChild<T*>(QLatin1String(name));
+    }
+    QPushButton* Button(const char* name) const { return Control<QPushButton>(name); }
+    // The next "Vykresli" computes other data than the last: the transport
+    // velocity alternates between 10 and 9.5 m/s, so no text, point or
+    // picture of the previous run can serve again.
+    void ChangeRun()
+    {
+        QLineEdit* velocity = Control<QLineEdit>("Edit3");
+        velocity->setText(velocity->text() == QLatin1String("10") ? QStringLiteral("9.5") : QStringLiteral("10"));
     }
     int Replots() const
     {
@@ -58,25 +130,40 @@ struct TBenchForm {
         for (int slot = 1; slot <= 4; ++slot) replots += Form->Chart(slot)->ReplotCount();
         return replots;
     }
-    // As after a click: the handler, then the event loop until each chart has
-    // drawn itself once, then the repaint of what changed.
-    void ClickAndShow(QPushButton* button)
+    // A click, then the event loop until each chart has drawn itself once and
+    // the charts and the output area have been painted: the click's result is
+    // on the screen. Returns the seconds that took.
+    double ClickAndShow(QPushButton* button)
     {
-        const int before = Replots();
+        const int replots = Replots();
+        const std::map<QObject*, int> paints = Paints.Counts;
+        const auto shown = [&] {
+            for (const auto& [widget, count] : paints)
+                if (Paints.Counts[widget] == count) return false;
+            return Replots() >= replots + 4;
+        };
+        const auto start = TSteady::now();
         button->click();
-        for (int spins = 0; Replots() < before + 4 && spins < 100; ++spins)
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        if (Replots() != before + 4) NotDrawnOnce = true;
+        for (int spins = 0; !shown() && spins < 1000; ++spins) QCoreApplication::processEvents();
+        const double seconds = SecondsSince(start);
+        NotShown = NotShown || !shown() || Replots() != replots + 4;
+        return seconds;
+    }
+    // "Ulož" under the next save's stamp; returns the seconds the click took.
+    double Save()
+    {
+        ++Saves;
+        const auto start = TSteady::now();
+        Button("Button2")->click();
+        return SecondsSince(start);
     }
     bool Failed(benchmark::State& state) const
     {
         if (!Errors.Last.empty()) state.SkipWithError(Errors.Last.c_str());
         else if (!Messages.Shown.empty()) state.SkipWithError(Messages.Shown.front().c_str());
-        else if (NotDrawnOnce) state.SkipWithError("a click did not draw each chart exactly once");
-        return !Errors.Last.empty() || !Messages.Shown.empty() || NotDrawnOnce;
+        else if (NotShown) state.SkipWithError("a click did not draw each chart once and paint what it changed");
+        return !Errors.Last.empty() || !Messages.Shown.empty() || NotShown;
     }
-    bool NotDrawnOnce = false;
 };
 
 int LineCount(const std::string& text)
@@ -86,47 +173,89 @@ int LineCount(const std::string& text)
     return n;
 }
 
-// "Vykresli" with N = 1000: from the click until the output area holds 1010
-// lines and the four charts have been drawn once.
+// "Vykresli" with N = 1000, each a run with other data than the last: from
+// the click until the output area holds 1010 lines and the four charts have
+// been drawn once, all of it painted. The time is the mean of the clicks; the
+// counter median_ms their median (a click the machine stalls moves only the mean).
 void BM_VykresliN1000(benchmark::State& state)
 {
     TBenchForm b("1000");
-    for (auto _ : state) b.ClickAndShow(b.Control<QPushButton>("Button1"));
+    std::vector<double> times;
+    for (auto _ : state) {
+        b.ChangeRun();
+        times.push_back(b.ClickAndShow(b.Button("Button1")));
+        state.SetIterationTime(times.back());
+    }
     if (b.Failed(state)) return;
     const int lines = LineCount(LogTextOf(b.Control<QPlainTextEdit>("Memo1")->toPlainText()));
     if (lines != 1010) state.SkipWithError("output area does not hold 1010 lines");
     state.counters["lines"] = lines;
+    state.counters["median_ms"] = Median(times) * 1e3;
 }
-BENCHMARK(BM_VykresliN1000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VykresliN1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
-// One "Krokuj" click with N = 1000, including its repaint; the clicks walk
-// through whole step sequences, so the output area holds up to 1010 lines.
+// One "Krokuj" click with N = 1000, until its point and line are painted. The
+// iterations walk through whole step sequences (after one untimed sequence):
+// the time is the mean over every click index, and the counters give the
+// median time at clicks 1, 500 and 1000 and at the slowest index.
 void BM_KrokujN1000(benchmark::State& state)
 {
+    constexpr int Steps = 1000;
     TBenchForm b("1000");
-    for (auto _ : state) b.ClickAndShow(b.Control<QPushButton>("Button3"));
-    b.Failed(state);
+    QPushButton* const krokuj = b.Button("Button3");
+    for (int i = 0; i < Steps; ++i) b.ClickAndShow(krokuj);
+    std::vector<std::vector<double>> byIndex(Steps + 1);
+    for (auto _ : state) {
+        const double seconds = b.ClickAndShow(krokuj);
+        state.SetIterationTime(seconds);
+        byIndex[std::clamp(Sim.StepIndex, 0, Steps)].push_back(seconds);
+    }
+    if (b.Failed(state)) return;
+    int slowest = 1;
+    for (int i = 1; i <= Steps; ++i)
+        if (Median(byIndex[i]) > Median(byIndex[slowest])) slowest = i;
+    state.counters["click1_ms"] = Median(byIndex[1]) * 1e3;
+    state.counters["click500_ms"] = Median(byIndex[500]) * 1e3;
+    state.counters["click1000_ms"] = Median(byIndex[Steps]) * 1e3;
+    state.counters["slowest_ms"] = Median(byIndex[slowest]) * 1e3;
+    state.counters["slowest_click"] = slowest;
 }
-BENCHMARK(BM_KrokujN1000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KrokujN1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// "Ulož" after a 1000-step run: four chart bitmaps and the log file, written
-// into a temporary directory on this machine's disk.
+// "Ulož" after a 1000-step run, as a user saves: each save follows its own
+// "Vykresli" (untimed) and writes five new files, flushed to the disk, into
+// an emptied directory.
 void BM_UlozAfter1000StepRun(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    TSaveDirectory dir;
     TBenchForm b("1000");
-    // Saves alternate between two seconds: none waits for the next second,
-    // and the same ten files are replaced each time.
-    int readings = 0;
-    b.Form->SetClock([&readings] { return TClockReading{2009, 1, 5, 8, 7, 6 + readings++ / 5 % 2}; });
-    b.ClickAndShow(b.Control<QPushButton>("Button1"));
-    for (auto _ : state) b.Control<QPushButton>("Button2")->click();
-    b.Failed(state);
-    QDir::setCurrent(previous);
+    std::vector<double> times;
+    for (auto _ : state) {
+        b.ClickAndShow(b.Button("Button1"));
+        dir.Empty();
+        times.push_back(b.Save());
+        state.SetIterationTime(times.back());
+        if (dir.FileCount() != 5) {
+            state.SkipWithError("a save did not write five files");
+            return;
+        }
+    }
+    if (!b.Failed(state)) state.counters["median_ms"] = Median(times) * 1e3;
 }
-BENCHMARK(BM_UlozAfter1000StepRun)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UlozAfter1000StepRun)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // The read-out under the mouse after a 1000-step run, in the velocity-over-
 // position chart, whose x strips hold the most points: finding the nearest
@@ -134,7 +263,7 @@ BENCHMARK(BM_UlozAfter1000StepRun)->Unit(benchmark::kMillisecond)->Repetitions(1
 void BM_ReadoutAfter1000StepRun(benchmark::State& state)
 {
     TBenchForm b("1000");
-    b.ClickAndShow(b.Control<QPushButton>("Button1"));
+    b.ClickAndShow(b.Button("Button1"));
     const TChartPanel& chart = *b.Form->Chart(2);
     const TChartLabels& labels = ChartLabels(2);
     int index = 0, found = 0;
@@ -152,69 +281,112 @@ void BM_ReadoutAfter1000StepRun(benchmark::State& state)
 }
 BENCHMARK(BM_ReadoutAfter1000StepRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// --- Child processes --------------------------------------------------------
+// --- Against the plotting script ---------------------------------------------
 
-// Spawns this program in a child mode and returns what it writes to fd 3,
-// together with the wall time from the spawn until the first byte arrived.
-struct TChildResult {
-    std::string Output;
-    double Seconds = 0;
-    bool Ok = false;
-};
-
-TChildResult RunChild(const char* mode)
+std::string EnvironmentOr(const char* name, const std::string& otherwise)
 {
-    TChildResult result;
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char self[] = "/proc/self/exe";
-    std::string modeArg = mode;
-    char* argv[] = {self, modeArg.data(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return result;
+    const char* value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
+// The script (../shared/peer/matplotlib_peer.py beside the source tree unless
+// OSCILATOR_PEER_SCRIPT names another) run by Debian's python3 with
+// python3-matplotlib (OSCILATOR_PEER_PYTHON to use another). It times its own
+// job in-process over `runs` runs and prints the median of all but the first;
+// returns that in seconds, or 0 on failure (with `error` set).
+double PeerSeconds(int runs, std::string& error)
+{
+    const std::string script =
+        EnvironmentOr("OSCILATOR_PEER_SCRIPT", OSCILATOR_SOURCE_DIR "/../shared/peer/matplotlib_peer.py");
+    const std::string python = EnvironmentOr("OSCILATOR_PEER_PYTHON", "/usr/bin/python3");
+    if (access(script.c_str(), R_OK) != 0) {
+        error = "no plotting script at " + script + " (set OSCILATOR_PEER_SCRIPT)";
+        return 0;
     }
-    char buf[256];
-    bool first = true;
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (first) {
-            result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            first = false;
+    const TChildResult result = RunProcess({python, script, std::to_string(runs)}, EnvironmentWith({}), 1);
+    const std::size_t at = result.Output.find("median ");
+    if (!result.Ok || at == std::string::npos) {
+        error = "the plotting script failed: " + result.Output;
+        return 0;
+    }
+    return std::strtod(result.Output.c_str() + at + 7, nullptr) / 1e3;
+}
+
+// "Vykresli" with N = 1000 (other data each time) until shown, then "Ulož"
+// into five new files, the same job as the plotting script's; each repetition first runs the script
+// (7 runs) and then 30 of ours, side by side. Counters: the script's median,
+// ours, and how many times faster ours is.
+void BM_VykresliUlozAgainstPlottingScript(benchmark::State& state)
+{
+    std::string error;
+    const double peer = PeerSeconds(7, error);
+    if (peer <= 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    TSaveDirectory dir;
+    TBenchForm b("1000");
+    std::vector<double> ours;
+    for (auto _ : state) {
+        dir.Empty();
+        b.ChangeRun();
+        const double seconds = b.ClickAndShow(b.Button("Button1")) + b.Save();
+        state.SetIterationTime(seconds);
+        ours.push_back(seconds);
+    }
+    if (b.Failed(state)) return;
+    state.counters["script_ms"] = peer * 1e3;
+    state.counters["ours_ms"] = Median(ours) * 1e3;
+    state.counters["times_faster"] = peer / Median(ours);
+}
+BENCHMARK(BM_VykresliUlozAgainstPlottingScript)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// --- Child processes: start-up and memory, offscreen and under Xvfb -----------
+
+enum class TScreen { Offscreen, Xvfb };
+
+// This program in a child mode on `screen`; the child reports on descriptor 3.
+TChildResult RunChild(const char* mode, TScreen screen, std::string& error)
+{
+    std::vector<std::string> environment = EnvironmentWith({});
+    if (screen == TScreen::Xvfb) {
+        const std::string display = XvfbDisplay();
+        if (display.empty()) {
+            error = "Xvfb could not be started";
+            return {};
         }
-        result.Output.append(buf, std::size_t(n));
+        environment = EnvironmentWith({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display});
     }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.Ok = !first && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    TChildResult result = RunProcess({"/proc/self/exe", mode}, environment, 3);
+    if (!result.Ok) error = std::string(mode) + " child failed";
     return result;
 }
 
 // Process start (exec, loading Qt) until the window has been painted once.
-void BM_StartupToWindowShown(benchmark::State& state)
+void BM_StartupToWindowShown(benchmark::State& state, TScreen screen)
 {
     for (auto _ : state) {
-        const TChildResult r = RunChild("--child-startup");
+        std::string error;
+        const TChildResult r = RunChild("--child-startup", screen, error);
         if (!r.Ok) {
-            state.SkipWithError("start-up child failed");
+            state.SkipWithError(error.c_str());
             return;
         }
         state.SetIterationTime(r.Seconds);
     }
 }
-BENCHMARK(BM_StartupToWindowShown)
+BENCHMARK_CAPTURE(BM_StartupToWindowShown, offscreen, TScreen::Offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StartupToWindowShown, xvfb, TScreen::Xvfb)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
@@ -223,20 +395,28 @@ BENCHMARK(BM_StartupToWindowShown)
 
 // Peak resident memory of a process that started the window and ran
 // "Vykresli" with N = 1000.
-void BM_PeakRssAfter1000StepRun(benchmark::State& state)
+void BM_PeakRssAfter1000StepRun(benchmark::State& state, TScreen screen)
 {
     double megabytes = 0;
     for (auto _ : state) {
-        const TChildResult r = RunChild("--child-rss");
+        std::string error;
+        const TChildResult r = RunChild("--child-rss", screen, error);
         if (!r.Ok) {
-            state.SkipWithError("memory child failed");
+            state.SkipWithError(error.c_str());
             return;
         }
         megabytes = std::stod(r.Output) / 1024.0;
     }
     state.counters["peak_rss_MB"] = megabytes;
 }
-BENCHMARK(BM_PeakRssAfter1000StepRun)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_PeakRssAfter1000StepRun, offscreen, TScreen::Offscreen)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_PeakRssAfter1000StepRun, xvfb, TScreen::Xvfb)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void Report(const std::string& text)
 {
@@ -245,16 +425,26 @@ void Report(const std::string& text)
     close(3);
 }
 
+// What app/main.cpp does before its message loop.
+void SetUpApplication(QApplication& application)
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.oscilator.Oscilator"));
+    InstallQtTranslation(application);
+    application.setWindowIcon(AppIcon());
+}
+
 // The program's main, plus a note to the parent once the window has painted.
 int ChildStartup(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    SetUpApplication(application);
     TForm1 Form1;
-    application.setWindowIcon(Form1.windowIcon());
+    // The first paint of any of the window's widgets (the window itself may
+    // have nothing of its own to paint), watched application-wide.
     struct TFirstPaint final : QObject {
-        bool eventFilter(QObject*, QEvent* event) override
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint && !Seen) {
+            if (event->type() == QEvent::Paint && !Seen && watched->isWidgetType()) {
                 Seen = true;
                 // After the whole paint pass: the window is on screen.
                 QTimer::singleShot(0, [] {
@@ -266,7 +456,7 @@ int ChildStartup(int argc, char** argv)
         }
         bool Seen = false;
     } firstPaint;
-    Form1.installEventFilter(&firstPaint);
+    application.installEventFilter(&firstPaint);
     Form1.show();
     return application.exec();
 }
@@ -274,6 +464,7 @@ int ChildStartup(int argc, char** argv)
 int ChildRss(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    SetUpApplication(application);
     TForm1 Form1;
     Form1.show();
     QCoreApplication::processEvents();
@@ -290,7 +481,8 @@ int ChildRss(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OSCILATOR_SOURCE_DIR "/tests/offscreen_1920x1080.json");
     if (argc == 2 && std::strcmp(argv[1], "--child-startup") == 0) return ChildStartup(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--child-rss") == 0) return ChildRss(argc, argv);
 

@@ -1,11 +1,14 @@
 #include "ui/chart_panel.h"
 
+#include "ui/bmp_file.h"
 #include "ui/fonts.h"
+#include "ui/image_paint_buffer.h"
+#include "ui/square_markers.h"
 
-#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -25,6 +28,29 @@ QFont ChartFont(const QString& family, int pixelSize, bool bold)
     QFont font = PixelFont(family, pixelSize, bold);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+bool KeyBelow(const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; }
+
+// Inserts `point` by the series' order: after the last point, searching from
+// the end, whose x does not exceed its own.
+void InsertInOrder(QCPGraphDataContainer& data, const QCPGraphData& point)
+{
+    const double x = point.key;
+    const int count = data.size();
+    if (count == 0 || !(x < (data.constEnd() - 1)->key)) {
+        data.add(point);  // plain append, no search
+        return;
+    }
+    int after = count;
+    while (after > 0 && (data.constBegin() + (after - 1))->key > x) --after;
+    int firstEqual = after;
+    while (firstEqual > 0 && (data.constBegin() + (firstEqual - 1))->key == x) --firstEqual;
+    // The container inserts before equal keys (or prepends); move the new
+    // point past them.
+    data.add(point);
+    if (after > firstEqual)
+        std::rotate(data.begin() + firstEqual, data.begin() + firstEqual + 1, data.begin() + after + 1);
 }
 
 // The range that puts lo and hi EdgeMargin pixels inside an axis of `pixels` length.
@@ -88,7 +114,17 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
         axis->setTickLabels(false);
     }
 
-    Series = addGraph();
+    // Nothing on the overlay layer is ever shown (no selection rectangle), so
+    // it needs no buffer of its own to clear and compose on every paint.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // The one buffer is an image, into which the markers are written directly.
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
+        new TImagePaintBuffer(viewport().size(), bufferDevicePixelRatio())));
+    // Drawn with the next paint of the window rather than at once, so a click
+    // that changes all four charts paints the window once.
+    setPlottingHint(QCP::phImmediateRefresh, false);
+
+    Series = new TSquareMarkerGraph(xAxis, yAxis);
     Series->setPen(QPen(Qt::red));  // the series' own colour; the markers hide it
     Series->setLineStyle(QCPGraph::lsNone);
     // Mitred corners: at a device pixel ratio above 1 the outline is more than
@@ -100,6 +136,7 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     Series->setAdaptiveSampling(false);     // every point is drawn, never thinned
 
     connect(this, &QCustomPlot::beforeReplot, this, &TChartPanel::BeforeReplot);
+    connect(this, &QCustomPlot::afterReplot, this, &TChartPanel::AfterReplot);
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
     replot(rpQueuedReplot);
@@ -107,31 +144,66 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
 
 void TChartPanel::ClearPoints()
 {
+    Pending.clear();
     Series->data()->clear();
-    replot(rpQueuedReplot);
+    Picture.reset();
+    ScheduleDraw();
 }
 
 void TChartPanel::AddPoint(double x, double y)
 {
-    QCPGraphDataContainer& data = *Series->data();
-    const QCPGraphData point(x, y);
-    const int count = data.size();
-    if (count == 0 || !(x < (data.constEnd() - 1)->key)) {
-        data.add(point);  // plain append, no search
+    Pending.emplace_back(x, y);
+    ScheduleDraw();
+}
+
+void TChartPanel::ScheduleDraw()
+{
+    if (DrawScheduled) return;
+    DrawScheduled = true;
+    QTimer::singleShot(0, this, &TChartPanel::DrawChanges);
+}
+
+void TChartPanel::DrawChanges()
+{
+    DrawScheduled = false;
+    std::vector<QCPGraphData> added;
+    if (Picture) added = Pending;
+    MergePending();
+    if (AutoScaled) ApplyAutoScale();
+    if (CanDrawOnto(added)) {
+        DrawOnto(added);
     } else {
-        // Search from the end: the new point goes after the last point whose x
-        // does not exceed its own, so after every point of equal x.
-        int after = count;
-        while (after > 0 && (data.constBegin() + (after - 1))->key > x) --after;
-        int firstEqual = after;
-        while (firstEqual > 0 && (data.constBegin() + (firstEqual - 1))->key == x) --firstEqual;
-        // The container inserts before equal keys (or prepends); move the new
-        // point past them.
-        data.add(point);
-        if (after > firstEqual)
-            std::rotate(data.begin() + firstEqual, data.begin() + firstEqual + 1, data.begin() + after + 1);
+        replot();
     }
-    replot(rpQueuedReplot);
+}
+
+bool TChartPanel::CanDrawOnto(const std::vector<QCPGraphData>& added) const
+{
+    const auto unplaced = [](const QCPGraphData& p) { return !std::isfinite(p.key) || !std::isfinite(p.value); };
+    return AutoScaled && Picture == CurrentPicture() && !added.empty() &&
+           std::none_of(added.begin(), added.end(), unplaced) && mPaintBuffers.size() == 1 &&
+           !mPaintBuffers.front()->invalidated();
+}
+
+// Into the buffer as the main layer draws the series, and only where the new
+// markers are is the widget repainted.
+void TChartPanel::DrawOnto(const std::vector<QCPGraphData>& added)
+{
+    ++Replots;
+    QVector<QPointF> centres;
+    QRegion changed;
+    for (const QCPGraphData& point : added) {
+        const QPointF centre(xAxis->coordToPixel(point.key), yAxis->coordToPixel(point.value));
+        centres.append(centre);
+        changed += QRectF(centre.x() - 3, centre.y() - 3, 6, 6).toAlignedRect();
+    }
+    QCPAbstractPaintBuffer& buffer = *mPaintBuffers.front();
+    if (QCPPainter* painter = buffer.startPainting()) {
+        Series->DrawMarkers(painter, centres);
+        delete painter;
+        buffer.donePainting();
+    }
+    update(changed);
 }
 
 QString TChartPanel::Title() const
@@ -139,10 +211,44 @@ QString TChartPanel::Title() const
     return static_cast<const QCPTextElement*>(plotLayout()->element(0, 0))->text();
 }
 
-int TChartPanel::PointCount() const { return Series->data()->size(); }
+// Adding the pending points one by one in order puts each after every point
+// of equal or lower x: the same as a stable sort of the pending points merged
+// after the series' equal keys. A NaN x orders nothing, so then they go in one
+// by one.
+void TChartPanel::MergePending() const
+{
+    if (Pending.empty()) return;
+    QCPGraphDataContainer& data = *Series->data();
+    const auto isNan = [](const QCPGraphData& p) { return std::isnan(p.key); };
+    if (std::any_of(Pending.begin(), Pending.end(), isNan) || std::any_of(data.constBegin(), data.constEnd(), isNan)) {
+        for (const QCPGraphData& point : Pending) InsertInOrder(data, point);
+    } else {
+        if (!std::is_sorted(Pending.begin(), Pending.end(), KeyBelow))
+            std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
+        if (data.isEmpty()) {
+            data.set(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
+        } else if (!(Pending.front().key < (data.constEnd() - 1)->key)) {
+            // One by one: the container's add of a sorted vector puts it in
+            // front of keys equal to its own.
+            for (const QCPGraphData& point : Pending) data.add(point);
+        } else {
+            QVector<QCPGraphData> merged(data.size() + qsizetype(Pending.size()));
+            std::merge(data.constBegin(), data.constEnd(), Pending.begin(), Pending.end(), merged.begin(), KeyBelow);
+            data.set(merged, true);
+        }
+    }
+    Pending.clear();
+}
+
+int TChartPanel::PointCount() const
+{
+    MergePending();
+    return Series->data()->size();
+}
 
 QPointF TChartPanel::PointAt(int index) const
 {
+    MergePending();
     const auto it = Series->data()->at(index);
     return QPointF(it->key, it->value);
 }
@@ -151,11 +257,17 @@ bool TChartPanel::IsAutoScaled() const { return AutoScaled; }
 
 QImage TChartPanel::RenderImage()
 {
+    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB32);
+    RenderInto(image);
+    return image;
+}
+
+void TChartPanel::RenderInto(QImage& image)
+{
     const QRect oldViewport = viewport();
     setViewport(QRect(0, 0, PanelWidth, PanelHeight));
     // Points may have been added since the last replot; scale for them now.
     if (AutoScaled) ApplyAutoScale();
-    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     {
@@ -166,40 +278,64 @@ QImage TChartPanel::RenderImage()
         setViewport(oldViewport);
         updateLayout();
     }
-    return image;
+    LaidOut = CurrentLayoutKey();
 }
 
-QByteArray TChartPanel::BmpBytes()
+std::string TChartPanel::BmpBytes()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    RenderImage().save(&buffer, "BMP");
-    return bytes;
+    // One picture for every export: a new one per chart would be freshly
+    // mapped memory each time, and its page faults cost more than the copy.
+    static QImage canvas(PanelWidth, PanelHeight, QImage::Format_RGB32);
+    RenderInto(canvas);
+    return BmpFileBytes(canvas);
 }
 
 void TChartPanel::BeforeReplot()
 {
     ++Replots;
+    MergePending();
     if (AutoScaled) ApplyAutoScale();
 }
 
+void TChartPanel::AfterReplot()
+{
+    LaidOut = CurrentLayoutKey();
+    Picture = CurrentPicture();
+}
+
+TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const { return {xAxis->range(), yAxis->range(), viewport()}; }
+
+TChartPanel::TPicture TChartPanel::CurrentPicture() const { return {CurrentLayoutKey(), bufferDevicePixelRatio()}; }
+
 void TChartPanel::ApplyAutoScale()
 {
+    MergePending();
     bool foundX = false, foundY = false;
     const QCPRange keys = Series->data()->keyRange(foundX);
     const QCPRange values = Series->data()->valueRange(foundY);
+    if (!foundX && !foundY) {  // no points: 0..1 whatever the plot area
+        xAxis->setRange(FitRange(false, keys, 0));
+        yAxis->setRange(FitRange(false, values, 0));
+        return;
+    }
     // New ranges change the tick labels, whose width changes the plot area;
-    // repeat until the plot area stays put (two passes as a rule).
+    // repeat until the plot area stays put (two passes as a rule). The layout
+    // depends only on the ranges and the viewport, so while they are what it
+    // was last computed for, its plot area stands.
+    std::optional<TLaidOut> laidOut = LaidOut;
     QRect plot;
     for (int pass = 0; pass < 4; ++pass) {
-        updateLayout();
+        if (laidOut != CurrentLayoutKey()) {
+            updateLayout();
+            laidOut = CurrentLayoutKey();
+        }
         const QRect now = axisRect()->rect();
         if (pass > 0 && now == plot) break;
         plot = now;
         xAxis->setRange(FitRange(foundX, keys, plot.width()));
         yAxis->setRange(FitRange(foundY, values, plot.height()));
     }
+    LaidOut = laidOut;
 }
 
 bool TChartPanel::StartsZoom(QPoint pos) const

@@ -2,12 +2,17 @@
 // One chart panel: a QCustomPlot with one scatter series of black 5x5 squares,
 // automatic scaling that keeps edge markers whole, left-drag zoom / un-zoom,
 // right-drag pan, and a 450x350 bitmap of what it shows.
-#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <qcustomplot.h>
+
+#include "ui/square_markers.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class TChartPanel : public QCustomPlot {
     Q_OBJECT
@@ -38,11 +43,12 @@ public:
 
     // The chart drawn as on screen (present zoom state) into a white 450x350 image.
     QImage RenderImage();
-    // Uncompressed Windows BMP bytes of RenderImage().
-    QByteArray BmpBytes();
+    // Uncompressed Windows BMP file of RenderImage().
+    std::string BmpBytes();
 
-    // Number of replots done so far (queued or not); lets tests and benchmarks
-    // see that a handler's points cost one repaint.
+    // Number of times the chart was drawn so far, in full or by adding new
+    // points to its picture; lets tests and benchmarks see that a handler's
+    // points cost one drawing.
     int ReplotCount() const { return Replots; }
 
 protected:
@@ -57,7 +63,17 @@ protected:
 private:
     enum class TDrag { None, Zoom, Pan };
 
+    // The slot operations' changes are drawn from the event loop, once per
+    // handler: new points onto the picture when they change nothing else,
+    // else the whole chart.
+    void ScheduleDraw();
+    void DrawChanges();
+    bool CanDrawOnto(const std::vector<QCPGraphData>& added) const;
+    void DrawOnto(const std::vector<QCPGraphData>& added);
     void BeforeReplot();
+    void AfterReplot();
+    void MergePending() const;
+    void RenderInto(QImage& image);  // image: 450x350, Format_RGB32
     void ApplyAutoScale();
     bool StartsZoom(QPoint pos) const;
     void FinishZoom(QPoint end);
@@ -65,8 +81,37 @@ private:
     void FixView();
     void FollowScreenRatio();
 
-    QCPGraph* Series = nullptr;
+    TSquareMarkerGraph* Series = nullptr;
     bool AutoScaled = true;
+
+    // Points added since the series was last read or drawn. A handler adds up
+    // to 1000 points to a chart; they go into the series in one stable merge
+    // rather than one ordered insertion each.
+    mutable std::vector<QCPGraphData> Pending;
+
+    // The ranges and viewport the plot's layout was last computed for: while
+    // they hold, the layout need not be computed again to know the plot area.
+    struct TLaidOut {
+        QCPRange X, Y;
+        QRect Viewport;
+        bool operator==(const TLaidOut&) const = default;
+    };
+    TLaidOut CurrentLayoutKey() const;
+    std::optional<TLaidOut> LaidOut;
+
+    // What the picture in the paint buffer was last drawn from in full; none
+    // once the points were cleared. Points added under automatic scaling,
+    // which keeps every marker inside the plot area clear of the axes, look
+    // the same drawn onto that picture as drawn with all others, as long as
+    // the ranges, the viewport and the buffer's pixel ratio are those.
+    struct TPicture {
+        TLaidOut Layout;
+        double Ratio = 1;
+        bool operator==(const TPicture&) const = default;
+    };
+    TPicture CurrentPicture() const;
+    std::optional<TPicture> Picture;
+    bool DrawScheduled = false;
 
     TDrag Drag = TDrag::None;
     QPoint DragStart, DragNow;

@@ -334,10 +334,7 @@ void TForm1::Button2Click(QObject* /*Sender*/)
 {
     Handle([this] {
         SaveOutputs(Saves, TSaveSources{
-                               [this](int chart) {
-                                   const QByteArray bytes = Chart(chart)->BmpBytes();
-                                   return std::string(bytes.constData(), std::size_t(bytes.size()));
-                               },
+                               [this](int chart) { return Chart(chart)->BmpBytes(); },
                                [this] { return MemoLog->Text(); },
                            });
     });

@@ -1,8 +1,12 @@
 #include "ui/memo_log.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include "runs/log_text.h"
 
@@ -22,9 +26,16 @@ QString WidgetTextOf(std::string_view logText)
 {
     std::string text;
     text.reserve(logText.size());
-    for (std::size_t i = 0; i < logText.size(); ++i) {
-        if (logText[i] == '\r' && i + 1 < logText.size() && logText[i + 1] == '\n') continue;
-        text += logText[i];
+    // A run at a time up to each CR LF, which becomes '\n'; a lone CR stays.
+    for (std::size_t start = 0; start < logText.size();) {
+        const std::size_t lineBreak = logText.find("\r\n", start);
+        if (lineBreak == std::string_view::npos) {
+            text.append(logText.substr(start));
+            break;
+        }
+        text.append(logText.substr(start, lineBreak - start));
+        text += '\n';
+        start = lineBreak + 2;
     }
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -84,22 +95,70 @@ std::string TMemoLog::Text() const
     return text;
 }
 
+namespace {
+
+void ScrollToEnd(QPlainTextEdit* memo)
+{
+    if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(bar->maximum());
+}
+
+// The whole text changes, so the whole area is repainted once at the end.
+// Scrolling with the area's updates off also spares the walk through the
+// layout of every line between the top and the end that a visible scroll
+// makes to move the pixels along.
+void ReplaceText(QPlainTextEdit* memo, const QString& text)
+{
+    QWidget* viewport = memo->viewport();
+    viewport->setUpdatesEnabled(false);
+    memo->setPlainText(text);
+    ScrollToEnd(memo);
+    viewport->setUpdatesEnabled(true);
+}
+
+// Only the lines from the old end down change. Left alone, the layout would
+// have all visible text repainted; instead the view scrolls (moving the
+// unchanged pixels) and only the changed lines are repainted.
+void AppendText(QPlainTextEdit* memo, const QString& text)
+{
+    QTextDocument* doc = memo->document();
+    // A cursor of its own: the user's caret and selection stay where they are.
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    const int start = end.position();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    {
+        const QSignalBlocker quiet(layout);
+        end.insertText(text);
+    }
+    emit layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
+    ScrollToEnd(memo);
+    // From the line above the old end: the scroll moves whole pixels while
+    // the lines stand at fractions of one, so what was drawn at the old end
+    // (a caret, say) can reach a pixel above it after the scroll.
+    QTextCursor changed(doc);
+    changed.setPosition(start);
+    const QRect oldEnd = memo->cursorRect(changed);
+    QWidget* viewport = memo->viewport();
+    const int top = std::max(0, oldEnd.top() - oldEnd.height());
+    viewport->update(QRect(0, top, viewport->width(), viewport->height() - top));
+}
+
+}  // namespace
+
 void TMemoLog::Flush()
 {
     if (!Pending) return;
     Pending = false;
     const QString added = WidgetTextOf(std::string_view(Tail).substr(Replaced ? 0 : SeedLength));
     if (Replaced) {
-        Memo->setPlainText(added);
+        ReplaceText(Memo, added);
     } else if (!added.isEmpty()) {
-        // A cursor of its own: the user's caret and selection stay where they are.
-        QTextCursor end(Memo->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(added);
+        AppendText(Memo, added);
+    } else {
+        ScrollToEnd(Memo);
     }
     Tail.clear();
     Tail.shrink_to_fit();
     SeedLength = 0;
     Replaced = false;
-    if (QScrollBar* bar = Memo->verticalScrollBar()) bar->setValue(bar->maximum());
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "child_process.h"
 #include "error_of.h"
 #include "ui/chart_export.h"
 #include "ui/chart_file_names.h"
@@ -259,34 +260,6 @@ protected:
     fs::path Dir;
 };
 
-// Runs `body` in a child process and returns its report, or the message of
-// the TAppError it threw.
-std::string InChild(const std::function<std::string()>& body)
-{
-    int fds[2];
-    if (pipe(fds) != 0) return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string report;
-        try {
-            report = body();
-        } catch (const TAppError& error) {
-            report = std::string("error: ") + error.what();
-        }
-        if (write(fds[1], report.data(), report.size()) < 0) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return report;
-}
-
 TEST_F(AllOrNone, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
 {
     const std::string path = (Dir / "graf.svg").string();
@@ -337,7 +310,7 @@ TEST_F(AllOrNone, ADirectoryWithoutWritePermissionGetsNoFile)
     const std::string path = (Dir / "graf.pdf").string();
     const std::string report = InChild([&]() -> std::string {
         // Permissions do not stop root: become "nobody" first.
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        if (!DropRoot())
             return "cannot drop root";
         WriteFileAllOrNone(path, "bytes");
         return "written";

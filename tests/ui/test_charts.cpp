@@ -126,16 +126,47 @@ TEST_F(ChartPanelTest, KeepsPointsSortedByXWithLaterEqualXAfterEarlier)
         {{2, 2, 1, 2}, {2, 0, 1, 3}},
         {{5, 4, 3, 2, 1}, {4, 3, 2, 1, 0}},
     };
-    for (const TCase& c : cases) {
-        Panel->ClearPoints();
-        for (std::size_t i = 0; i < c.Xs.size(); ++i) Panel->AddPoint(c.Xs[i], double(i));
-        ASSERT_EQ(Panel->PointCount(), int(c.Expected.size()));
-        for (int i = 0; i < Panel->PointCount(); ++i) {
-            const QPointF p = Panel->PointAt(i);
-            EXPECT_EQ(p.y(), c.Expected[i]) << "case starting " << c.Xs[0] << ", position " << i;
-            EXPECT_EQ(p.x(), c.Xs[c.Expected[i]]);
+    // Points added in one handler are placed together; points read in between
+    // are placed as they come. Either way the order is the same.
+    enum class TReads { AtTheEnd, AfterEachPoint, HalfWay };
+    for (const TReads reads : {TReads::AtTheEnd, TReads::AfterEachPoint, TReads::HalfWay}) {
+        for (const TCase& c : cases) {
+            Panel->ClearPoints();
+            for (std::size_t i = 0; i < c.Xs.size(); ++i) {
+                Panel->AddPoint(c.Xs[i], double(i));
+                if (reads == TReads::AfterEachPoint || (reads == TReads::HalfWay && i == c.Xs.size() / 2))
+                    Panel->PointCount();
+            }
+            ASSERT_EQ(Panel->PointCount(), int(c.Expected.size()));
+            for (int i = 0; i < Panel->PointCount(); ++i) {
+                const QPointF p = Panel->PointAt(i);
+                EXPECT_EQ(p.y(), c.Expected[i]) << "case starting " << c.Xs[0] << ", position " << i
+                                                << ", reads " << int(reads);
+                EXPECT_EQ(p.x(), c.Xs[c.Expected[i]]);
+            }
         }
     }
+}
+
+// A NaN x orders nothing (no run produces one): points added together still
+// land where adding them one by one puts them.
+TEST_F(ChartPanelTest, PointsWithANanXLandWhereOneByOneAddingPutsThem)
+{
+    const double nan = std::nan("");
+    const std::vector<std::vector<double>> cases = {
+        {1, nan, 0.5}, {2, 1, nan, 0}, {nan, 1, 0}, {3, nan, 3, 1, nan, 2}, {nan, nan},
+    };
+    const auto order = [&](const std::vector<double>& xs, bool oneByOne) {
+        Panel->ClearPoints();
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            Panel->AddPoint(xs[i], double(i));
+            if (oneByOne) Panel->PointCount();
+        }
+        std::vector<double> ys;
+        for (int i = 0; i < Panel->PointCount(); ++i) ys.push_back(Panel->PointAt(i).y());
+        return ys;
+    };
+    for (const auto& xs : cases) EXPECT_EQ(order(xs, false), order(xs, true)) << "case of " << xs.size();
 }
 
 TEST(ChartSlots, HandlerOfPointsCostsOneReplotPerChartAndReachesItsOwnChart)
@@ -381,7 +412,7 @@ TEST_F(ChartPanelTest, BitmapIsTheWhite450x350PictureOfThePresentView)
     EXPECT_NE(zoomed, automatic);
 
     // Uncompressed Windows BMP of the same size.
-    const QByteArray bmp = Panel->BmpBytes();
+    const QByteArray bmp = QByteArray::fromStdString(Panel->BmpBytes());
     ASSERT_GE(bmp.size(), 54);
     const auto u16 = [&](int at) { return quint8(bmp[at]) | quint8(bmp[at + 1]) << 8; };
     const auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
@@ -431,7 +462,7 @@ QByteArray ReferenceChartBitmap()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
     for (int i = 0; i <= 120; ++i) panel.AddPoint(std::cos(i * 0.05) * 7.5, std::sin(i * 0.05) * 0.0042);
     Settle();
-    return panel.BmpBytes();
+    return QByteArray::fromStdString(panel.BmpBytes());
 }
 
 constexpr char ReferenceOutVariable[] = "OSCILATOR_CHART_REFERENCE_OUT";

@@ -23,6 +23,7 @@
 
 #include "model/model_params.h"
 #include "ui/edit_field.h"
+#include "place_text.h"
 #include "frontend/key_filter.h"
 
 namespace {
@@ -51,16 +52,6 @@ protected:
         Window->show();
     }
 
-    // Text and caret/selection: the selection runs from `start` over `length`
-    // characters; a length of 0 is a plain caret at `start`.
-    static void Place(TEditField* field, const QString& text, int start, int length = 0)
-    {
-        field->setText(text);
-        if (length > 0)
-            field->setSelection(start, length);
-        else
-            field->setCursorPosition(start);
-    }
 
     // An entry of the field's own context menu (no translation is loaded).
     static QAction* MenuAction(const QMenu& menu, const QString& label)

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "form_fixture.h"
+#include "place_text.h"
 #include "frontend/key_filter.h"
 #include "model/model_params.h"
 
@@ -31,16 +32,6 @@ protected:
         FormTest::TearDown();
     }
 
-    // Text and caret/selection: the selection runs from `start` over `length`
-    // characters; a length of 0 is a plain caret at `start`.
-    static void Place(TEditField* field, const QString& text, int start, int length = 0)
-    {
-        field->setText(text);
-        if (length > 0)
-            field->setSelection(start, length);
-        else
-            field->setCursorPosition(start);
-    }
 };
 
 // An entry of the field's own context menu (no translation is loaded).

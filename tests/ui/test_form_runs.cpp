@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <clocale>
+#include <functional>
 #include <iostream>
 
 #include "form_fixture.h"
@@ -159,6 +161,45 @@ TEST_F(FormTest, RunAfterAZoomKeepsTheZoomedRanges)
     EXPECT_EQ(chart->yAxis->range(), y);
     EXPECT_FALSE(chart->IsAutoScaled());
     EXPECT_TRUE(Chart2->IsAutoScaled());
+}
+
+// Charts and output area are repainted only where a click changed them, and
+// later than the click: after each click the window's pixels (offscreen, its
+// backing store) must still be those of a fresh paint of the whole window.
+TEST_F(FormTest, EveryClickLeavesOnTheScreenWhatAFreshPaintShows)
+{
+    const auto screenIsFresh = [this] {
+        Settle();
+        const QImage screen = Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return screen == Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    Edit1->setText("40");
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+    } steps[] = {
+        {"Vykresli", [this] { Click(Button1); }},
+        {"Krokuj", [this] { Click(Button3); }},
+        {"Krokuj again", [this] { Click(Button3); }},
+        {"zoom",
+         [this] {
+             const QPoint start = Chart2->axisRect()->rect().center() - QPoint(50, 40);
+             QTest::mousePress(Chart2, Qt::LeftButton, {}, start);
+             QTest::mouseMove(Chart2, start + QPoint(70, 60));
+             QTest::mouseRelease(Chart2, Qt::LeftButton, {}, start + QPoint(70, 60));
+         }},
+        {"Krokuj after the zoom", [this] { Click(Button3); }},
+        {"Pomoc", [this] { Click(Button4); }},
+        {"Krokuj below the help", [this] { Click(Button3); }},
+        {"forty Krokuj",
+         [this] {
+             for (int i = 0; i < 40; ++i) Click(Button3);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.Act();
+        EXPECT_TRUE(screenIsFresh()) << "after " << step.Name;
+    }
 }
 
 // Generates a locale with "," as decimal separator when the system has none.

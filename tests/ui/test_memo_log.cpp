@@ -1,7 +1,13 @@
-// The output log over the text area: the append rule, batching, and the text kept as typed.
+// The output log over the text area: the append rule, batching, the text kept
+// as typed, and what the area shows after a flush.
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "ui/memo_log.h"
 
@@ -38,6 +44,15 @@ TEST(MemoLog, AppendFollowsTheLineRuleOnTheWidgetsText)
     }
 }
 
+TEST(MemoLog, WidgetTextHasLineFeedsWhereTheLogHasCrLf)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"a\r\nb\r\n", "a\nb\n"}, {"a\rb", "a\rb"},     {"x\r", "x\r"},
+        {"\r\n\r\n", "\n\n"}, {"\r\r\n", "\r\n"},    {"\n", "\n"},         {"\xc4\x8d\r\n", "\xc4\x8d\n"},
+    };
+    for (const auto& [log, widget] : cases) EXPECT_EQ(WidgetTextOf(log), QString::fromUtf8(widget)) << log;
+}
+
 TEST(MemoLog, ClearInABatchReplacesTheText)
 {
     QPlainTextEdit memo;
@@ -69,6 +84,84 @@ TEST(MemoLog, KeepsNonBreakingSpacesAndLineSeparatorsAsLineBreaks)
     EXPECT_EQ(log.Text(), "a\u00a0b\r\n");
     log.Append("c");
     EXPECT_EQ(log.Text(), "a\u00a0b\r\nc\r\n");
+}
+
+// The area's pixels as its window holds them (offscreen: the backing store)
+// are those of a fresh paint of the whole widget: nothing left stale.
+bool ScreenShowsAFreshPaint(QPlainTextEdit& memo)
+{
+    QCoreApplication::processEvents();
+    const QImage screen = memo.screen()->grabWindow(memo.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return screen == fresh;
+}
+
+// A shown area like the window's, holding `lines` program lines.
+struct TShownMemo {
+    QPlainTextEdit Memo;
+    TMemoLog Log{&Memo};
+    explicit TShownMemo(int lines)
+    {
+        Memo.resize(209, 300);
+        Memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Memo.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Memo));
+        Log.Clear();
+        for (int i = 0; i < lines; ++i) Log.Append("0." + std::to_string(i) + "     0.0199     0.3975     -3.9817");
+        Log.Flush();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(MemoLog, AppendedLinesLeaveOnTheScreenWhatAFreshPaintShows)
+{
+    const struct {
+        const char* Name;
+        std::function<void(QPlainTextEdit&)> Before;
+    } cases[] = {
+        {"view at the end", [](QPlainTextEdit&) {}},
+        {"view scrolled up", [](QPlainTextEdit& m) { m.verticalScrollBar()->setValue(3); }},
+        {"hand-typed last line",
+         [](QPlainTextEdit& m) {
+             m.moveCursor(QTextCursor::End);
+             m.insertPlainText(QStringLiteral("note"));
+         }},
+        {"selection",
+         [](QPlainTextEdit& m) {
+             m.moveCursor(QTextCursor::Start);
+             m.moveCursor(QTextCursor::Down, QTextCursor::KeepAnchor);
+         }},
+        {"caret at the end", [](QPlainTextEdit& m) { m.moveCursor(QTextCursor::End); }},
+    };
+    for (const auto& c : cases) {
+        TShownMemo shown(30);
+        c.Before(shown.Memo);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 40; ++i) {
+            // Every fifth line is long enough to wrap.
+            shown.Log.Append(i % 5 == 4 ? std::string(60, 'w') + " wraps" : "1." + std::to_string(i) + "   -0.5");
+            shown.Log.Flush();
+            ASSERT_TRUE(ScreenShowsAFreshPaint(shown.Memo)) << c.Name << ", line " << i;
+        }
+    }
+}
+
+TEST(MemoLog, ReplacedTextHasTheCaretAtTheTopNoUndoAndItsEndInView)
+{
+    TShownMemo shown(5);
+    shown.Memo.moveCursor(QTextCursor::End);
+    shown.Memo.insertPlainText(QStringLiteral("typed"));
+    ASSERT_TRUE(shown.Memo.document()->isUndoAvailable());
+    shown.Log.Clear();
+    for (int i = 0; i < 300; ++i) shown.Log.Append("line " + std::to_string(i));
+    shown.Log.Flush();
+    EXPECT_EQ(shown.Memo.textCursor().position(), 0);
+    EXPECT_FALSE(shown.Memo.textCursor().hasSelection());
+    EXPECT_FALSE(shown.Memo.document()->isUndoAvailable());
+    EXPECT_FALSE(shown.Memo.document()->isModified());
+    const QScrollBar* bar = shown.Memo.verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(ScreenShowsAFreshPaint(shown.Memo));
 }
 
 }  // namespace
