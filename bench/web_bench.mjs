@@ -1,15 +1,18 @@
 // Benchmark of the browser edition in headless Chromium (not a test): medians of
-//   - "Vykresli" with N = 1000, from the click to the log laid out and the four
-//     charts rasterised (the handler's work, then a forced layout of the output
-//     area and a forced read-back of each canvas). The step size alternates
-//     between two values, so that every run shows a log the area has not shown;
+//   - "Vykresli" with N = 1000, from the click to the log and the four charts
+//     shown: the handler's work, a forced layout of the output area and a
+//     forced read-back of each canvas, then the next frame's style, layout and
+//     paint (the time waiting for that frame left out). The step size
+//     alternates between two values, so that every run shows a log the area
+//     has not shown;
 //   - one "Krokuj" click with N = 1000, measured the same way, over whole step
 //     sequences (the output area holds 11 to 1010 lines);
 //   - page load from the local server to ready (navigation start to the mark
 //     the page sets once the core has started and the controls exist).
 // Each click runs as a task of its own; besides its wall time the benchmark
-// reports the main thread's CPU time for that task (from Chromium's trace),
-// which other processes on a busy machine disturb far less.
+// reports the main thread's CPU time for that task and the frame after it
+// (from Chromium's trace), which other processes on a busy machine disturb
+// far less.
 // Needs the built page (scripts/web_build.sh) and `npm ci`.
 // Usage: node bench/web_bench.mjs
 import { launchBrowser, openPage, servePage } from '../tests/web/harness.mjs';
@@ -18,7 +21,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // Clicks `id` `count` times, each click a task of its own, and returns the
 // wall and CPU milliseconds of each until shown; before each click (untimed)
-// the step size takes the next of `stepSizes`.
+// the step size takes the next of `stepSizes`. The next frame's rendering is
+// timed from its animation-frame callback to a message posted there, which
+// runs once the frame is done.
 async function timeClicks(page, id, count, stepSizes = ['0.1']) {
   const cdp = await page.context().newCDPSession(page);
   const events = [];
@@ -30,6 +35,13 @@ async function timeClicks(page, id, count, stepSizes = ['0.1']) {
     const memo = document.getElementById('Memo1');
     const stepSize = document.getElementById('Edit2');
     const charts = [1, 2, 3, 4].map((slot) => document.getElementById(`Chart${slot}`).getContext('2d'));
+    const renderNextFrame = () => new Promise((resolve) => requestAnimationFrame(() => {
+      performance.mark('bench-frame');
+      const start = performance.now();
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now() - start);
+      channel.port2.postMessage(null);
+    }));
     const times = [];
     for (let i = 0; i < count; ++i) {
       stepSize.value = stepSizes[i % stepSizes.length];
@@ -39,7 +51,8 @@ async function timeClicks(page, id, count, stepSizes = ['0.1']) {
       button.click();
       void memo.scrollHeight;
       for (const chart of charts) chart.getImageData(0, 0, 1, 1);
-      times.push(performance.now() - start);
+      const handled = performance.now() - start;
+      times.push(handled + await renderNextFrame());
     }
     return times;
   }, { id, count, stepSizes });
@@ -47,10 +60,13 @@ async function timeClicks(page, id, count, stepSizes = ['0.1']) {
   await complete;
   await cdp.detach();
   const tasks = events.filter((e) => e.ph === 'X' && e.cat.includes('toplevel') && e.tdur !== undefined);
-  const cpu = events.filter((e) => e.name === 'bench-click').map((mark) => {
+  const taskCpu = (mark) => {
     const task = tasks.filter((t) => t.ts <= mark.ts && mark.ts <= t.ts + t.dur).sort((a, b) => b.dur - a.dur)[0];
     return task.tdur / 1000;
-  });
+  };
+  const clicks = events.filter((e) => e.name === 'bench-click');
+  const frames = events.filter((e) => e.name === 'bench-frame');
+  const cpu = clicks.map((mark, i) => taskCpu(mark) + taskCpu(frames[i]));
   return { wall, cpu };
 }
 

@@ -9,7 +9,7 @@ bash scripts/deps.sh web
 
 # emscripten's JavaScript tools need acorn from Debian's node modules, whichever
 # node runs them.
-acorn=$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')
+acorn=$(dpkg -L node-acorn | grep '/acorn/package.json$' | sed -n 1p)  # reads it all: no SIGPIPE under pipefail
 export NODE_PATH=$(dirname "$(dirname "$acorn")")
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \

@@ -60,29 +60,205 @@
 
   // ---- The output area -------------------------------------------------------
 
+  // An editable plain-text element whose text is its text nodes, in order,
+  // with '\n' line breaks. Chromium lays out a text area's whole text at every
+  // change, so the lines the program writes go into blocks of LinesPerBlock
+  // lines that the browser lays out only when they come on screen
+  // (content-visibility in page.css); the last two blocks are always laid
+  // out, so the newest line shows at once. A block starts only after a line
+  // break, so the blocks change nothing on screen. At the user's first key
+  // press or edit the blocks dissolve into one run of text (as a text area
+  // holds it), where the browser edits as in a text area. A <br> always ends the
+  // area: it shows the empty last line after a final line break, as a text
+  // area does, and keeps the browser from adding line breaks of its own there.
   const memo = byId('Memo1');
+  const LinesPerBlock = 64;  // more lines than the area shows at once (about 52)
+
+  const isBlock = (node) => node?.nodeName === 'DIV';
+  const hasBlocks = () => isBlock(memo.lastElementChild);
+  const textWalker = () => document.createTreeWalker(memo, NodeFilter.SHOW_TEXT);
+
+  function memoText() {
+    const walker = textWalker();
+    let text = '';
+    while (walker.nextNode()) text += walker.currentNode.data;
+    return text;
+  }
+
+  function lastCharacter() {
+    const walker = textWalker();
+    for (let node = walker.lastChild(); node; node = walker.previousNode()) {
+      if (node.data) return node.data.slice(-1);
+    }
+    return '';
+  }
+
+  const endsLine = () => /^\n?$/.test(lastCharacter());
+  const countLines = (text) => text.split('\n').length - 1;
+
+  // The index in `text` after `lines` more line breaks from `at`, or its end.
+  function afterLines(text, at, lines) {
+    for (let i = 0; i < lines && at < text.length; ++i) {
+      const next = text.indexOf('\n', at);
+      at = next < 0 ? text.length : next + 1;
+    }
+    return at;
+  }
+
+  function endMarker() {
+    let node = memo;
+    while (node.lastChild) node = node.lastChild;
+    return node.nodeName === 'BR' ? node : null;
+  }
+
+  // After any change: one <br>, at the very end (the browser's editing may
+  // move, drop or restore one).
+  function placeEndMarker() {
+    const marker = endMarker();
+    for (const br of memo.querySelectorAll('br')) if (br !== marker) br.remove();
+    if (!marker) (hasBlocks() ? memo.lastElementChild : memo).appendChild(document.createElement('br'));
+  }
+
+  // A place in the text as the offset of a DOM boundary point, and back.
+  function offsetOf(container, offset) {
+    const range = document.createRange();
+    range.setStart(memo, 0);
+    range.setEnd(container, offset);
+    return range.toString().length;
+  }
+
+  function pointAt(offset) {
+    const walker = textWalker();
+    let last = null;
+    while (walker.nextNode()) {
+      last = walker.currentNode;
+      if (offset < last.length) return [last, offset];
+      offset -= last.length;
+    }
+    return last ? [last, last.length] : [memo, 0];
+  }
+
+  // The selection in the area as text offsets [anchor, focus]; null when it is elsewhere.
+  function memoSelection() {
+    const selection = getSelection();
+    if (!selection.rangeCount || !memo.contains(selection.anchorNode) || !memo.contains(selection.focusNode)) return null;
+    return [offsetOf(selection.anchorNode, selection.anchorOffset), offsetOf(selection.focusNode, selection.focusOffset)];
+  }
+
+  function select([anchor, focus]) {
+    getSelection().setBaseAndExtent(...pointAt(anchor), ...pointAt(focus));
+  }
+
+  // Undo reaches only the user's edits since the program last wrote, as in
+  // a text area whose text a script set.
+  let programWrote = false;
+
+  // The whole text replaced, as in a text area: the same text changes
+  // nothing, the caret of a focused area goes to the end. (Setting a
+  // selection in the area would focus it.)
+  function setMemoText(text) {
+    if (text === memoText() && endMarker()) return;
+    const blocks = [];
+    for (let at = 0; at < text.length;) {
+      const block = document.createElement('div');
+      const end = afterLines(text, at, LinesPerBlock);
+      block.textContent = text.slice(at, end);
+      blocks.push(block);
+      at = end;
+    }
+    memo.replaceChildren(...blocks);
+    placeEndMarker();
+    programWrote = true;
+    if (document.activeElement === memo) select([text.length, text.length]);
+  }
 
   // Lines the core appended go at the end, whatever the caret, the selection
-  // and the focus. Inserted as an edit, which the browser lays out for the new
-  // text alone; setting the value would lay out the whole log at every click.
+  // and the focus; nodes only go after the selection, so it keeps its place.
   function appendToMemo(text) {
-    const back = document.activeElement;
-    const { selectionStart, selectionEnd, selectionDirection } = memo;
-    memo.focus({ preventScroll: true });
-    memo.setSelectionRange(memo.value.length, memo.value.length);
-    if (!document.execCommand('insertText', false, text)) {
-      memo.setRangeText(text, memo.value.length, memo.value.length);
+    endMarker().remove();
+    let at = 0;
+    if (!endsLine()) {  // first the line break after a last line typed by hand
+      at = afterLines(text, 0, 1);
+      (hasBlocks() ? memo.lastElementChild : memo).append(text.slice(0, at));
     }
-    if (back !== memo) {
-      if (back && back !== document.body) back.focus({ preventScroll: true });
-      else memo.blur();
+    while (at < text.length) {
+      let block = memo.lastElementChild;
+      let room = isBlock(block) ? LinesPerBlock - countLines(block.textContent) : 0;
+      if (room <= 0) {
+        block = memo.appendChild(document.createElement('div'));
+        room = LinesPerBlock;
+      }
+      const end = afterLines(text, at, room);
+      block.append(text.slice(at, end));
+      at = end;
     }
-    memo.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+    placeEndMarker();
+    programWrote = true;
   }
+
+  // Before the user edits: the blocks' text moves into the area itself; the
+  // selection keeps its place in the text and the caret its place on screen.
+  function dissolveBlocks() {
+    if (!hasBlocks()) return;
+    const selection = memoSelection();
+    const caretTop = () => {
+      const box = getSelection().getRangeAt(0).getBoundingClientRect();
+      return box.height ? box.top : NaN;
+    };
+    const before = selection ? caretTop() : NaN;
+    for (const block of [...memo.children]) if (isBlock(block)) block.replaceWith(...block.childNodes);
+    if (!selection) return;
+    select(selection);
+    const shift = caretTop() - before;
+    if (shift) memo.scrollTop += shift;
+  }
+
+  // An edit that comes without a key press first (a paste or cut from the
+  // context menu, dictation, a drop) is done again on the text without
+  // blocks: the browser's editing across blocks loses text, and blocks
+  // dissolved under its own edit misplace the caret. A drop always comes
+  // here, as plain text: the browser would insert the dragged markup.
+  function editAsPlainText(event) {
+    const ranges = event.getTargetRanges();
+    const selection = memoSelection() || [0, 0];
+    const [from, to] = ranges.length
+      ? [offsetOf(ranges[0].startContainer, ranges[0].startOffset), offsetOf(ranges.at(-1).endContainer, ranges.at(-1).endOffset)]
+      : [Math.min(...selection), Math.max(...selection)];
+    let text = (event.data ?? event.dataTransfer?.getData('text/plain') ?? '').replace(/\r\n?/g, '\n');
+    if (event.inputType.startsWith('delete')) text = '';
+    if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') text = '\n';
+    event.preventDefault();
+    dissolveBlocks();
+    select([from, to]);
+    if (!text) document.execCommand('delete');
+    text.split('\n').forEach((line, i) => {
+      if (i > 0) document.execCommand('insertLineBreak');
+      if (line) document.execCommand('insertText', false, line);
+    });
+    if (event.inputType === 'insertFromDrop') select([from, from + text.length]);  // dropped text stays selected
+  }
+
+  // A key press comes before the edit it makes, and before the caret moves:
+  // the browser moves a caret up and down over blocks wrongly. An input
+  // method's text cannot be redone, so its start dissolves them too.
+  for (const type of ['keydown', 'compositionstart']) memo.addEventListener(type, dissolveBlocks);
+  memo.addEventListener('beforeinput', (event) => {
+    if (event.inputType.startsWith('history')) {
+      if (programWrote) event.preventDefault();
+    } else if (hasBlocks() || event.inputType === 'insertFromDrop') {
+      editAsPlainText(event);
+    }
+  });
+  memo.addEventListener('input', (event) => {
+    if (!event.inputType.startsWith('history')) programWrote = false;
+    placeEndMarker();
+  });
+  // For tests and users' scripts, as on a text area.
+  Object.defineProperty(memo, 'value', { get: memoText, set: setMemoText });
 
   function showLog(result) {
     const added = decoder.decode(result.logBytes);
-    if (result.logCleared) memo.value = added;
+    if (result.logCleared) setMemoText(added);
     else if (added) appendToMemo(added);
     else return;
     memo.scrollTop = memo.scrollHeight;
@@ -113,7 +289,7 @@
   }
 
   function runClick(run) {
-    putTexts([...fieldTexts(), memo.value.slice(-1)]);
+    putTexts([...fieldTexts(), lastCharacter()]);
     show(readResult(run()));
   }
 
@@ -140,7 +316,7 @@
   // reading of the local clock, never the stamp of the save before.
   function save() {
     const bitmaps = charts.map((chart) => chart.bmp());
-    putTexts([memo.value]);
+    putTexts([memoText()]);
     const result = readResult(core._LogFileBytes());
     if (result.outcome !== 0) {
       showBox('ErrorBox', result.message);
@@ -619,7 +795,7 @@
     const table = JSON.parse(cString(core._StartUp()));
     fields = table.map(makeField);
     charts = [1, 2, 3, 4].map((slot) => OscilatorChart(byId(`Chart${slot}`)));
-    memo.value = '';
+    setMemoText('');
 
     const buttons = {
       Button1: () => runClick(core._Vykresli),

@@ -91,3 +91,6 @@ export async function openPage(context, url) {
   await page.waitForSelector('html[data-ready="true"]');
   return { page, errors };
 }
+
+// The output area's text, with '\n' line breaks (its `value`, as on a text area).
+export const memoText = (page) => page.$eval('#Memo1', (memo) => memo.value);

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { driverOutput, launchBrowser, openPage, pageDir, servePage } from './harness.mjs';
+import { driverOutput, launchBrowser, memoText, openPage, pageDir, servePage } from './harness.mjs';
 
 const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
 const RangeMessage = 'Hodnota parametra je mimo rozsah!';
@@ -27,8 +27,20 @@ const freshPage = () => openPage(browser.context, server.url);
 
 // The output area's text as the log holds it: CR LF line breaks, UTF-8.
 async function logOf(page) {
-  return Buffer.from((await page.inputValue('#Memo1')).replace(/\n/g, '\r\n'), 'utf8');
+  return Buffer.from((await memoText(page)).replace(/\n/g, '\r\n'), 'utf8');
 }
+
+// The selection in the output area as offsets in its text [anchor, focus].
+const memoSelection = (page) => page.$eval('#Memo1', (memo) => {
+  const selection = getSelection();
+  const offset = (node, at) => {
+    const range = document.createRange();
+    range.setStart(memo, 0);
+    range.setEnd(node, at);
+    return range.toString().length;
+  };
+  return [offset(selection.anchorNode, selection.anchorOffset), offset(selection.focusNode, selection.focusOffset)];
+});
 
 const fieldsOf = (changes) => StartTexts.map((text, i) => changes[`Edit${i + 1}`] ?? text);
 
@@ -77,7 +89,7 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
     assert.ok(captions.includes(caption), caption);
   }
   for (let i = 0; i < 8; ++i) assert.equal(await page.inputValue(`#Edit${i + 1}`), StartTexts[i]);
-  assert.equal(await page.inputValue('#Memo1'), '');
+  assert.equal(await memoText(page), '');
   assert.equal(await page.title(), 'Mechanický nelineárny systém');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
   // A narrow window scrolls the page; nothing moves.
@@ -141,7 +153,7 @@ test('Krokuj: a step sequence by Enter, a new one after a field edit, the append
   await page.keyboard.type('moja poznámka');
   await page.click('#Button3');
   const rowTwo = steps(2).toString().split('\r\n')[11];
-  assert.equal(await page.inputValue('#Memo1'),
+  assert.equal(await memoText(page),
     steps(1).toString().replace(/\r\n/g, '\n') + 'moja poznámka\n' + rowTwo);
 
   // The selection in the output area and the focus stay where they were.
@@ -150,7 +162,7 @@ test('Krokuj: a step sequence by Enter, a new one after a field edit, the append
   for (let i = 0; i < 5; ++i) await page.keyboard.press('Shift+ArrowRight');
   await page.focus('#Button3');
   await page.keyboard.press('Enter');
-  assert.deepEqual(await page.$eval('#Memo1', (memo) => [memo.selectionStart, memo.selectionEnd]), [0, 5]);
+  assert.deepEqual(await memoSelection(page), [0, 5]);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
   assert.equal((await chartState(page, 1)).points, 3);
   await page.close();
@@ -232,7 +244,7 @@ test('keystroke filters: typed characters in digit, signed and unsigned fields; 
   }
   // Enter in a field presses no button.
   await page.keyboard.press('Enter');
-  assert.equal(await page.inputValue('#Memo1'), '');
+  assert.equal(await memoText(page), '');
   await page.close();
 });
 
