@@ -355,14 +355,26 @@ test('Pomoc: the six help lines replace the log; hints show after 250 ms for 4 s
   await page.hover('#Button4');
   await page.waitForTimeout(400);
   assert.equal(await hint(), null);
-  // Shown from 250 ms to 4250 ms after the pointer came to rest; checked with
-  // room for a busy machine's late timers.
+  // Shown 250 ms after the pointer came to rest, for 4000 ms: the page's own
+  // clock marks when the hint appears and goes, so a busy machine's late
+  // timers can only lengthen what is measured, never fail a lower bound.
+  await page.evaluate(() => {
+    const box = document.getElementById('Hint');
+    window.hintChanges = [];
+    let wasHidden = box.hidden;
+    new MutationObserver(() => {
+      if (box.hidden !== wasHidden) hintChanges.push({ at: performance.now(), hidden: box.hidden, text: box.textContent });
+      wasHidden = box.hidden;
+    }).observe(box, { attributes: true, attributeFilter: ['hidden'] });
+  });
+  const beforeRest = await page.evaluate(() => performance.now());
   await page.hover('#Edit1');
-  await page.waitForTimeout(150);
-  assert.equal(await hint(), null);
-  await page.waitForTimeout(850);
-  assert.equal(await hint(), '500 <1; 1000>');
-  await page.waitForTimeout(4000);
+  await page.waitForFunction(() => hintChanges.length >= 2 && hintChanges[1].hidden, null, { timeout: 20000 });
+  const [shown, hidden] = await page.evaluate(() => hintChanges);
+  assert.deepEqual([shown.hidden, shown.text], [false, '500 <1; 1000>']);
+  assert.ok(shown.at - beforeRest >= 250, `shown after ${shown.at - beforeRest} ms`);
+  assert.ok(hidden.at - shown.at >= 3999, `shown for ${hidden.at - shown.at} ms`);
+  assert.ok(hidden.at - shown.at < 8000, `shown for ${hidden.at - shown.at} ms`);
   assert.equal(await hint(), null);
   await page.hover('#Button2');
   await page.waitForTimeout(1000);
