@@ -280,9 +280,11 @@
     showLog(result);
     result.series.forEach((series, slot) => {
       if (!series.cleared && series.points.length === 0) return;
-      if (series.cleared) charts[slot].clear();
-      charts[slot].add(series.points);
-      charts[slot].draw();
+      const chart = charts[slot];
+      if (series.cleared) chart.clear();
+      chart.add(series.points);
+      if (series.cleared) chart.draw();
+      else chart.drawAdded(series.points);
     });
     if (result.outcome === 1) showBox('MessageBox', result.message);
     else if (result.outcome === 2) showBox('ErrorBox', result.message);
@@ -600,10 +602,7 @@
     // canvas rasterise a thousand small squares.
     let plotImage = null;
     function paintPlotArea(ctx, ratio, xTicks, yTicks) {
-      const x0 = Math.round(plot.left * ratio);
-      const y0 = Math.round(plot.top * ratio);
-      const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
-      const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
+      const { x0, y0, w, h } = plotArea(ratio);
       if (!plotImage || plotImage.width !== w || plotImage.height !== h) plotImage = ctx.createImageData(w, h);
       const pixels = new Uint32Array(plotImage.data.buffer);
       pixels.fill(0xffffffff);
@@ -616,18 +615,34 @@
         const y = Math.round(Math.round(py(v)) * ratio) - y0;
         if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = grey;
       }
+      const area = { x0, y0, w, h };
       for (let i = 0; i < xs.length; ++i) {
-        const cx = Math.round(px(xs[i]));
-        const cy = Math.round(py(ys[i]));
-        const left = Math.max(Math.round((cx - 2) * ratio) - x0, 0);
-        const right = Math.min(Math.round((cx + 3) * ratio) - x0, w);
-        const bottom = Math.min(Math.round((cy + 3) * ratio) - y0, h);
-        if (left >= right) continue;
-        for (let y = Math.max(Math.round((cy - 2) * ratio) - y0, 0); y < bottom; ++y) {
-          pixels.fill(0xff000000, y * w + left, y * w + right);
-        }
+        const marker = markerPixels(xs[i], ys[i], ratio, area);
+        if (!marker) continue;
+        const [left, top, right, bottom] = marker;
+        for (let y = top; y < bottom; ++y) pixels.fill(0xff000000, y * w + left, y * w + right);
       }
       ctx.putImageData(plotImage, x0, y0);
+    }
+
+    function plotArea(ratio) {
+      const x0 = Math.round(plot.left * ratio);
+      const y0 = Math.round(plot.top * ratio);
+      const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
+      const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
+      return { x0, y0, w, h };
+    }
+
+    // The device pixels [left, top, right, bottom) of the marker at (x, y),
+    // relative to and within the plot area's picture; null when none.
+    function markerPixels(x, y, ratio, area) {
+      const cx = Math.round(px(x));
+      const cy = Math.round(py(y));
+      const left = Math.max(Math.round((cx - 2) * ratio) - area.x0, 0);
+      const right = Math.min(Math.round((cx + 3) * ratio) - area.x0, area.w);
+      const top = Math.max(Math.round((cy - 2) * ratio) - area.y0, 0);
+      const bottom = Math.min(Math.round((cy + 3) * ratio) - area.y0, area.h);
+      return left < right && top < bottom ? [left, top, right, bottom] : null;
     }
 
     function paint(ctx, ratio) {
@@ -657,6 +672,12 @@
       yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(py(v))));
     }
 
+    // What the picture on the canvas was last painted for as a whole (device
+    // pixel ratio, ranges and plot area), while nothing else is drawn over it.
+    let picture = null;
+    let wholePaints = 0;
+    const pictureKey = (ratio) => [ratio, ...view.x, ...view.y, plot.left, plot.width, plot.height].join(' ');
+
     function draw() {
       const ratio = window.devicePixelRatio || 1;
       if (canvas.width !== Math.round(W * ratio)) {
@@ -666,15 +687,42 @@
       const ctx = canvas.getContext('2d');
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       paint(ctx, ratio);
+      ++wholePaints;
+      picture = pictureKey(ratio);
       if (drag && drag.zoom && (drag.now.x !== drag.start.x || drag.now.y !== drag.start.y)) {
         ctx.setLineDash([3, 3]);
         ctx.strokeRect(Math.min(drag.start.x, drag.now.x) + 0.5, Math.min(drag.start.y, drag.now.y) + 0.5,
           Math.abs(drag.now.x - drag.start.x), Math.abs(drag.now.y - drag.start.y));
         ctx.setLineDash([]);
+        picture = null;
       }
-      // For tests and users' scripts: what the chart shows.
+      describe();
+    }
+
+    // Points just added (x, y pairs): when they leave the automatic ranges
+    // and the plot area as they were, only their markers are written onto the
+    // picture, the same pixels a whole painting gives them; else all is
+    // painted again. Most steps of a sequence change one chart's ranges or none.
+    function drawAdded(points) {
+      const ratio = window.devicePixelRatio || 1;
+      if (!picture || drag || !auto || canvas.width !== Math.round(W * ratio)) return draw();
+      const ctx = canvas.getContext('2d');
+      layout(ctx);
+      if (pictureKey(ratio) !== picture) return draw();
+      const area = plotArea(ratio);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = '#000';
+      for (let i = 0; i < points.length; i += 2) {
+        const marker = markerPixels(points[i], points[i + 1], ratio, area);
+        if (marker) ctx.fillRect(area.x0 + marker[0], area.y0 + marker[1], marker[2] - marker[0], marker[3] - marker[1]);
+      }
+      describe();
+    }
+
+    // For tests and users' scripts: what the chart shows.
+    function describe() {
       Object.assign(canvas.dataset, {
-        points: xs.length, auto, xRange: view.x.join(' '), yRange: view.y.join(' '),
+        points: xs.length, auto, xRange: view.x.join(' '), yRange: view.y.join(' '), wholePaints,
       });
     }
 
@@ -782,6 +830,7 @@
       },
       add: addPoints,
       draw,
+      drawAdded,
       bmp,
     };
   }
