@@ -421,23 +421,23 @@
     return 0;
   }
 
-  function makeField(spec, index) {
+  function makeField(row, index) {
     const label = document.createElement('div');
-    label.id = spec.label;
+    label.id = row.label;
     label.className = 'label';
-    label.textContent = spec.caption;
-    Object.assign(label.style, { left: `${spec.labelLeft}px`, top: `${spec.top}px` });
+    label.textContent = row.caption;
+    Object.assign(label.style, { left: `${row.labelLeft}px`, top: `${row.top}px` });
 
     const field = document.createElement('input');
-    field.id = spec.control;
+    field.id = row.control;
     field.type = 'text';
-    field.value = spec.startText;
-    field.dataset.hint = spec.hint;
-    field.tabIndex = spec.tabOrder + 1;
+    field.value = row.startText;
+    field.dataset.hint = row.hint;
+    field.tabIndex = row.tabOrder + 1;
     field.spellcheck = false;
     field.autocomplete = 'off';
     Object.assign(field.style, {
-      left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
+      left: `${row.left}px`, top: `${row.top}px`, width: `${row.width}px`, height: `${row.height}px`,
     });
 
     field.addEventListener('keydown', (event) => {
