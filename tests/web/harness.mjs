@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -94,3 +95,24 @@ export async function openPage(context, url) {
 
 // The output area's text, with '\n' line breaks (its `value`, as on a text area).
 export const memoText = (page) => page.$eval('#Memo1', (memo) => memo.value);
+
+// The fields' start texts, as the window shows them.
+export const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
+
+// One served page and one browser (clipboard allowed) for the tests of a
+// file: started before them, closed after them; `fresh()` opens a new page.
+export function browserForTests() {
+  const session = { server: null, browser: null };
+  session.fresh = () => openPage(session.browser.context, session.server.url);
+  before(async () => {
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+    await session.browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
+      { origin: session.server.url.slice(0, -1) });
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
+}

@@ -3,25 +3,12 @@
 // Enter, deletions and selections over the lines of a run, paste, undo; then
 // the append rule and "Ulož" on the edited text.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { driverOutput, launchBrowser, memoText, openPage, servePage } from './harness.mjs';
+import { test } from 'node:test';
+import { browserForTests, driverOutput, memoText, StartTexts } from './harness.mjs';
 
-const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
 const LinesPerBlock = 64;  // as in page.js: the line that starts the second block
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserForTests();
 
 // Offset in `text` of the start of line `line` (0 for the first).
 const lineStart = (text, line) => (line === 0 ? 0 : text.split('\n').slice(0, line).join('\n').length + 1);
@@ -65,7 +52,7 @@ async function press(page, keys) {
 }
 
 test('hand edits over the lines of a step sequence, then the append rule and the saved bytes', async () => {
-  const { page, errors } = await openPage(browser.context, server.url);
+  const { page, errors } = await session.fresh();
   const steps = (clicks) => driverOutput('native', ['steps', String(clicks), ...StartTexts]).toString('utf8').replace(/\r\n/g, '\n');
   await page.focus('#Button3');
   for (let click = 0; click < 75; ++click) await page.keyboard.press('Enter');
@@ -137,7 +124,7 @@ test('hand edits over the lines of a step sequence, then the append rule and the
 });
 
 test('the output area edits as the browser\'s own text area does, over the lines of a run', async () => {
-  const { page, errors } = await openPage(browser.context, server.url);
+  const { page, errors } = await session.fresh();
   // A <textarea> with the output area's look, beside it.
   await page.evaluate(() => {
     const memo = document.getElementById('Memo1');

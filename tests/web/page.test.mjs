@@ -3,27 +3,14 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { driverOutput, launchBrowser, memoText, openPage, pageDir, servePage } from './harness.mjs';
+import { test } from 'node:test';
+import { browserForTests, driverOutput, memoText, pageDir, StartTexts } from './harness.mjs';
 
-const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];
 const RangeMessage = 'Hodnota parametra je mimo rozsah!';
 
-let server;
-let browser;
+const session = browserForTests();
 
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-const freshPage = () => openPage(browser.context, server.url);
+const freshPage = session.fresh;
 
 // The output area's text as the log holds it: CR LF line breaks, UTF-8.
 async function logOf(page) {
@@ -98,7 +85,7 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth >= 1400));
   // Everything the page loads comes from its own folder, under 400 KB in all.
   const files = ['/', '/page.css', '/page.js', '/core.js', '/core.wasm'];
-  assert.ok(server.requests.every((name) => files.includes(name)), server.requests.join(' '));
+  assert.ok(session.server.requests.every((name) => files.includes(name)), session.server.requests.join(' '));
   const size = files.reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name === '/' ? 'index.html' : name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
   assert.deepEqual(errors, []);
