@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web_build.sh --target oscilator_web
 echo "The page is at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/web
+exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/page

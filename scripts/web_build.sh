@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the browser edition needs, if anything is missing, and builds
-# it with emscripten into build-web: the page in build-web/web, the core
+# it with emscripten into build-web: the page in build-web/page, the core
 # driver of the browser tests in build-web/tests/web.
 # Usage: scripts/web_build.sh [cmake --build arguments, e.g. --target oscilator_web]
 set -euo pipefail

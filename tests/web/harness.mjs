@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const pageDir = path.join(root, 'build-web/web');
+export const pageDir = path.join(root, 'build-web/page');
 const nativeDriver = path.join(root, 'build-web-native/tests/web/core_driver');
 const wasmDriver = path.join(root, 'build-web/tests/web/core_driver.js');
 
