@@ -602,7 +602,8 @@
     // canvas rasterise a thousand small squares.
     let plotImage = null;
     function paintPlotArea(ctx, ratio, xTicks, yTicks) {
-      const { x0, y0, w, h } = plotArea(ratio);
+      const area = plotArea(ratio);
+      const { x0, y0, w, h } = area;
       if (!plotImage || plotImage.width !== w || plotImage.height !== h) plotImage = ctx.createImageData(w, h);
       const pixels = new Uint32Array(plotImage.data.buffer);
       pixels.fill(0xffffffff);
@@ -615,7 +616,6 @@
         const y = Math.round(Math.round(py(v)) * ratio) - y0;
         if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = grey;
       }
-      const area = { x0, y0, w, h };
       for (let i = 0; i < xs.length; ++i) {
         const marker = markerPixels(xs[i], ys[i], ratio, area);
         if (!marker) continue;
