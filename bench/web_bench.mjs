@@ -61,7 +61,9 @@ async function timeClicks(page, id, count, stepSizes = ['0.1']) {
   await cdp.detach();
   const tasks = events.filter((e) => e.ph === 'X' && e.cat.includes('toplevel') && e.tdur !== undefined);
   const taskCpu = (mark) => {
-    const task = tasks.filter((t) => t.ts <= mark.ts && mark.ts <= t.ts + t.dur).sort((a, b) => b.dur - a.dur)[0];
+    const task = tasks
+      .filter((t) => t.pid === mark.pid && t.tid === mark.tid && t.ts <= mark.ts && mark.ts <= t.ts + t.dur)
+      .sort((a, b) => b.dur - a.dur)[0];
     return task.tdur / 1000;
   };
   const clicks = events.filter((e) => e.name === 'bench-click');
