@@ -645,8 +645,9 @@
       return left < right && top < bottom ? [left, top, right, bottom] : null;
     }
 
-    function paint(ctx, ratio) {
-      const { xTicks, yTicks, xLabels, yLabels } = layout(ctx);
+    // `laidOut`: the layout for the ranges as they are, when already made.
+    function paint(ctx, ratio, laidOut = layout(ctx)) {
+      const { xTicks, yTicks, xLabels, yLabels } = laidOut;
       const { left, top, width, height } = plot;
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, W, H);
@@ -678,7 +679,7 @@
     let wholePaints = 0;
     const pictureKey = (ratio) => [ratio, ...view.x, ...view.y, plot.left, plot.width, plot.height].join(' ');
 
-    function draw() {
+    function draw(laidOut) {
       const ratio = window.devicePixelRatio || 1;
       if (canvas.width !== Math.round(W * ratio)) {
         canvas.width = Math.round(W * ratio);
@@ -686,7 +687,7 @@
       }
       const ctx = canvas.getContext('2d');
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-      paint(ctx, ratio);
+      paint(ctx, ratio, laidOut);
       ++wholePaints;
       picture = pictureKey(ratio);
       if (drag && drag.zoom && (drag.now.x !== drag.start.x || drag.now.y !== drag.start.y)) {
@@ -707,8 +708,8 @@
       const ratio = window.devicePixelRatio || 1;
       if (!picture || drag || !auto || canvas.width !== Math.round(W * ratio)) return draw();
       const ctx = canvas.getContext('2d');
-      layout(ctx);
-      if (pictureKey(ratio) !== picture) return draw();
+      const laidOut = layout(ctx);
+      if (pictureKey(ratio) !== picture) return draw(laidOut);
       const area = plotArea(ratio);
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#000';
