@@ -160,7 +160,12 @@ void TChartPanel::ScheduleDraw()
 {
     if (DrawScheduled) return;
     DrawScheduled = true;
-    QTimer::singleShot(0, this, &TChartPanel::DrawChanges);
+    QTimer::singleShot(0, this, &TChartPanel::DrawPendingChanges);
+}
+
+void TChartPanel::DrawPendingChanges()
+{
+    if (DrawScheduled) DrawChanges();
 }
 
 void TChartPanel::DrawChanges()

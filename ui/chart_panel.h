@@ -31,6 +31,9 @@ public:
     void ClearPoints();
     void AddPoint(double x, double y);  // kept in ascending x, later equal x after earlier
 
+    // Draws the slot operations' changes now rather than from the event loop.
+    void DrawPendingChanges();
+
     QString Title() const;
 
     int PointCount() const;

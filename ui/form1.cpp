@@ -304,7 +304,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 template <class Body>
 void TForm1::Handle(Body&& body)
 {
-    RunHandler(*ErrorBox, std::forward<Body>(body), [this] { MemoLog->Flush(); });
+    // The charts draw their changes while a long log is being made ready.
+    const auto drawCharts = [this] {
+        for (TChartPanel* chart : Charts) chart->DrawPendingChanges();
+    };
+    RunHandler(*ErrorBox, std::forward<Body>(body), [this, drawCharts] { MemoLog->Flush(drawCharts); });
 }
 
 TRunPorts TForm1::Ports() { return TRunPorts{*MemoLog, *ChartSlots, *MessageBox}; }

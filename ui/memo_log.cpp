@@ -1,14 +1,17 @@
 #include "ui/memo_log.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <exception>
 
 #include "runs/log_text.h"
+#include "ui/plain_document_build.h"
 
 std::string LogTextOf(const QString& widgetText)
 {
@@ -115,6 +118,38 @@ void ReplaceText(QPlainTextEdit* memo, const QString& text)
     viewport->setUpdatesEnabled(true);
 }
 
+// The document (built with the present one's settings) takes its place as
+// if the text had been set: caret at the top, no undo history, unmodified,
+// the end in view.
+void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document)
+{
+    QTextDocument* const old = memo->document();
+    const QTextOption textOption = old->defaultTextOption();
+    document->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    document->setParent(memo);
+    // The widget deletes the document it made itself; one installed here
+    // before is deleted here.
+    const QPointer<QTextDocument> previous(old->parent() == memo ? old : nullptr);
+    QWidget* viewport = memo->viewport();
+    viewport->setUpdatesEnabled(false);
+    // Taking a document on, the area finds where the caret (at the top) is
+    // from its first line shown, laying out every line between: from the
+    // top that is one line.
+    if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(0);
+    {
+        // The area lays out its last lines to size the scroll bar; left to
+        // the layout's signals it would also do so at every step of taking
+        // the document on, before it has set the width.
+        const QSignalBlocker quiet(document->documentLayout());
+        memo->setDocument(document.release());
+    }
+    if (memo->document()->defaultTextOption().wrapMode() != textOption.wrapMode())
+        memo->document()->setDefaultTextOption(textOption);
+    ScrollToEnd(memo);
+    viewport->setUpdatesEnabled(true);
+    delete previous.data();
+}
+
 // Only the lines from the old end down change. Left alone, the layout would
 // have all visible text repainted; instead the view scrolls (moving the
 // unchanged pixels) and only the changed lines are repainted.
@@ -145,20 +180,40 @@ void AppendText(QPlainTextEdit* memo, const QString& text)
 
 }  // namespace
 
-void TMemoLog::Flush()
+void TMemoLog::Flush(const std::function<void()>& meanwhile)
 {
-    if (!Pending) return;
-    Pending = false;
-    const QString added = WidgetTextOf(std::string_view(Tail).substr(Replaced ? 0 : SeedLength));
-    if (Replaced) {
-        ReplaceText(Memo, added);
-    } else if (!added.isEmpty()) {
-        AppendText(Memo, added);
+    // What `meanwhile` throws is passed on once the text is shown.
+    std::exception_ptr failure;
+    const auto runMeanwhile = [&] {
+        try {
+            if (meanwhile) meanwhile();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (Pending) {
+        Pending = false;
+        const QString added = WidgetTextOf(std::string_view(Tail).substr(Replaced ? 0 : SeedLength));
+        if (Replaced && added.size() >= ThreadedFrom) {
+            TPlainDocumentBuild build(added, PlainDocumentSettingsOf(*Memo->document()));
+            runMeanwhile();
+            InstallDocument(Memo, build.Take());
+        } else {
+            runMeanwhile();
+            if (Replaced) {
+                ReplaceText(Memo, added);
+            } else if (!added.isEmpty()) {
+                AppendText(Memo, added);
+            } else {
+                ScrollToEnd(Memo);
+            }
+        }
+        Tail.clear();
+        Tail.shrink_to_fit();
+        SeedLength = 0;
+        Replaced = false;
     } else {
-        ScrollToEnd(Memo);
+        runMeanwhile();
     }
-    Tail.clear();
-    Tail.shrink_to_fit();
-    SeedLength = 0;
-    Replaced = false;
+    if (failure) std::rethrow_exception(failure);
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "ui/memo_log.h"
 
@@ -99,10 +101,12 @@ bool ScreenShowsAFreshPaint(QPlainTextEdit& memo)
 // A shown area like the window's, holding `lines` program lines.
 struct TShownMemo {
     QPlainTextEdit Memo;
-    TMemoLog Log{&Memo};
-    explicit TShownMemo(int lines)
+    TMemoLog Log;
+    explicit TShownMemo(int lines, qsizetype threadedTextLength = TMemoLog::ThreadedTextLength)
+        : Log(&Memo, threadedTextLength)
     {
         Memo.resize(209, 300);
+        Memo.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         Memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Memo.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Memo));
@@ -146,22 +150,85 @@ TEST(MemoLog, AppendedLinesLeaveOnTheScreenWhatAFreshPaintShows)
     }
 }
 
+// A long replacing text is made into a document on another thread. The area
+// then shows what it shows when the text is set directly (same pixels and
+// text), with the caret at the top, no undo history but undo
+// working for what is typed next, and the end in view.
 TEST(MemoLog, ReplacedTextHasTheCaretAtTheTopNoUndoAndItsEndInView)
 {
-    TShownMemo shown(5);
-    shown.Memo.moveCursor(QTextCursor::End);
-    shown.Memo.insertPlainText(QStringLiteral("typed"));
-    ASSERT_TRUE(shown.Memo.document()->isUndoAvailable());
-    shown.Log.Clear();
-    for (int i = 0; i < 300; ++i) shown.Log.Append("line " + std::to_string(i));
-    shown.Log.Flush();
-    EXPECT_EQ(shown.Memo.textCursor().position(), 0);
-    EXPECT_FALSE(shown.Memo.textCursor().hasSelection());
-    EXPECT_FALSE(shown.Memo.document()->isUndoAvailable());
-    EXPECT_FALSE(shown.Memo.document()->isModified());
-    const QScrollBar* bar = shown.Memo.verticalScrollBar();
-    EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_TRUE(ScreenShowsAFreshPaint(shown.Memo));
+    for (const int lines : {300, 1010}) {
+        SCOPED_TRACE(lines);
+        TShownMemo threaded(5, 0);
+        TShownMemo direct(5, std::numeric_limits<qsizetype>::max());
+        for (TShownMemo* shown : {&threaded, &direct}) {
+            shown->Memo.moveCursor(QTextCursor::End);
+            shown->Memo.insertPlainText(QStringLiteral("typed"));
+            ASSERT_TRUE(shown->Memo.document()->isUndoAvailable());
+        }
+        // Twice, so that a document made on the thread replaces another.
+        for (int round = 0; round < 2; ++round) {
+            std::string expected;
+            for (TShownMemo* shown : {&threaded, &direct}) {
+                shown->Log.Clear();
+                expected.clear();
+                for (int i = 0; i < lines; ++i) {
+                    // Every seventh line is long enough to wrap.
+                    const std::string line = "0." + std::to_string(i + round) + "     0.0199     0.3975     -3.9817" +
+                                             (i % 7 == 6 ? std::string(40, 'w') : "");
+                    shown->Log.Append(line);
+                    expected += line + "\r\n";
+                }
+                shown->Log.Flush();
+            }
+            const QScrollBar* bar = threaded.Memo.verticalScrollBar();
+            EXPECT_EQ(LogTextOf(threaded.Memo.toPlainText()), expected);
+            EXPECT_EQ(threaded.Log.Text(), expected);
+            EXPECT_EQ(threaded.Memo.textCursor().position(), 0);
+            EXPECT_FALSE(threaded.Memo.textCursor().hasSelection());
+            EXPECT_FALSE(threaded.Memo.document()->isUndoAvailable());
+            EXPECT_FALSE(threaded.Memo.document()->isModified());
+            EXPECT_EQ(threaded.Memo.document()->defaultTextOption().wrapMode(),
+                      direct.Memo.document()->defaultTextOption().wrapMode());
+            EXPECT_EQ(bar->value(), bar->maximum());
+            // The scroll range counts a wrapped line's screen lines once the
+            // line has been laid out; setting the text directly lays out lines
+            // off the screen that the thread's document leaves for later, so
+            // the ranges may differ by a line, not what the area shows.
+            EXPECT_NEAR(bar->maximum(), direct.Memo.verticalScrollBar()->maximum(), lines / 100);
+            EXPECT_TRUE(ScreenShowsAFreshPaint(threaded.Memo));
+            EXPECT_TRUE(ScreenShowsAFreshPaint(direct.Memo));
+            EXPECT_EQ(threaded.Memo.grab().toImage(), direct.Memo.grab().toImage());
+        }
+        threaded.Memo.moveCursor(QTextCursor::End);
+        threaded.Memo.insertPlainText(QStringLiteral("x"));
+        EXPECT_TRUE(threaded.Memo.document()->isUndoAvailable());
+        threaded.Memo.undo();
+        EXPECT_FALSE(threaded.Memo.toPlainText().endsWith(u'x'));
+    }
+}
+
+// The charts draw while the log is made ready; what they throw comes out of
+// the flush after the log is shown.
+TEST(MemoLog, FlushRunsMeanwhileAndPassesOnItsErrorOnceTheTextIsShown)
+{
+    for (const int lines : {0, 3, 1010}) {
+        SCOPED_TRACE(lines);
+        QPlainTextEdit memo;
+        TMemoLog log(&memo);
+        log.Clear();
+        for (int i = 0; i < lines; ++i) log.Append("1.0     2.0     3.0     4.0     line " + std::to_string(i));
+        int calls = 0;
+        EXPECT_THROW(log.Flush([&] {
+            ++calls;
+            throw std::runtime_error("drawing failed");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(log.HasPending());
+        EXPECT_EQ(memo.document()->blockCount(), lines + 1);
+        log.Flush([&] { ++calls; });  // nothing pending: it runs all the same
+        EXPECT_EQ(calls, 2);
+    }
 }
 
 }  // namespace
