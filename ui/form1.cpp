@@ -18,6 +18,7 @@
 #include "model/param_table.h"
 #include "runs/runs.h"
 #include "ui/app_icon.h"
+#include "ui/cached_scroll_bar.h"
 #include "ui/chart_labels.h"
 #include "ui/fonts.h"
 
@@ -150,6 +151,7 @@ void TForm1::BuildControls()
     Button4 = MakeButton(c, "Button4", "Pomoc", nullptr, 456);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBar(new TCachedScrollBar(Qt::Vertical));
     Memo1->setGeometry(1184, 104, 209, 665);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
