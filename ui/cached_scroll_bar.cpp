@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
+
 TCachedScrollBar::TCachedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
 
 // As QScrollBar paints itself when neither hovered nor pressed.
@@ -44,6 +47,11 @@ TCachedScrollBar::TLook TCachedScrollBar::LookOf(const QStyleOptionSlider& optio
 
 namespace {
 
+// Qt's raster engine hands a fill of 96 rows or more to a pool of threads;
+// on a machine where waking them costs more than the fill itself (two
+// cores), drawing in strips of fewer rows is about four times faster.
+constexpr int StripRows = 90;
+
 bool EveryPixelOpaque(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -55,6 +63,36 @@ bool EveryPixelOpaque(const QImage& image)
 }
 
 }  // namespace
+
+// The style's picture of the bar, drawn strip by strip onto transparency;
+// none when some pixel is not opaque: showing it would then differ from
+// drawing over what lies beneath.
+std::optional<QImage> TCachedScrollBar::Draw(const QStyleOptionSlider& option) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage picture(pixels, QImage::Format_RGB32);
+    const int stripRows = std::max(1, int(StripRows / ratio));  // in widget pixels
+    for (int top = 0; top < height(); top += stripRows) {
+        const int firstPixel = int(top * ratio);
+        const int lastPixel = std::min(pixels.height(), int((top + stripRows) * ratio));
+        QImage strip(pixels.width(), lastPixel - firstPixel, QImage::Format_ARGB32_Premultiplied);
+        strip.setDevicePixelRatio(ratio);
+        strip.fill(Qt::transparent);
+        {
+            QPainter painter(&strip);
+            initPainter(&painter);  // pen, font and background as on the widget
+            painter.translate(0, -top);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        }
+        if (!EveryPixelOpaque(strip)) return std::nullopt;
+        // Opaque premultiplied pixels are RGB32 pixels bit for bit.
+        for (int y = 0; y < strip.height(); ++y)
+            std::memcpy(picture.scanLine(firstPixel + y), strip.constScanLine(y), std::size_t(strip.bytesPerLine()));
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
 
 void TCachedScrollBar::paintEvent(QPaintEvent* event)
 {
@@ -68,21 +106,12 @@ void TCachedScrollBar::paintEvent(QPaintEvent* event)
     const TLook look = LookOf(option);
     if (look != PictureLook) {
         PictureLook.reset();
-        const qreal ratio = look.PixelRatio;
-        QImage picture((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            initPainter(&painter);  // pen, font and background as on the widget
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        }
-        if (!EveryPixelOpaque(picture)) {
+        std::optional<QImage> picture = Draw(option);
+        if (!picture) {
             QScrollBar::paintEvent(event);
             return;
         }
-        // Opaque pixels are copied, not blended, when shown.
-        Picture = picture.convertToFormat(QImage::Format_RGB32);
+        Picture = std::move(*picture);
         PictureLook = look;
     }
     QPainter(this).drawImage(0, 0, Picture);

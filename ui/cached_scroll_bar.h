@@ -37,6 +37,7 @@ private:
     };
     QStyleOptionSlider Option() const;
     TLook LookOf(const QStyleOptionSlider& option) const;
+    std::optional<QImage> Draw(const QStyleOptionSlider& option) const;
 
     // The picture is kept only when the style paints every pixel of it
     // opaquely, so that showing it gives what painting anew would.
