@@ -117,9 +117,10 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     // Nothing on the overlay layer is ever shown (no selection rectangle), so
     // it needs no buffer of its own to clear and compose on every paint.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
-    // The one buffer is an image, into which the markers are written directly.
+    // The one buffer is an opaque image of what the chart exports, into
+    // which the markers are written directly.
     mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
-        new TImagePaintBuffer(viewport().size(), bufferDevicePixelRatio())));
+        new TImagePaintBuffer(viewport().size(), bufferDevicePixelRatio(), Qt::white)));
     // Drawn with the next paint of the window rather than at once, so a click
     // that changes all four charts paints the window once.
     setPlottingHint(QCP::phImmediateRefresh, false);
@@ -286,8 +287,22 @@ void TChartPanel::RenderInto(QImage& image)
     LaidOut = CurrentLayoutKey();
 }
 
+const QImage* TChartPanel::ShownExportPicture() const
+{
+    if (mPaintBuffers.size() != 1 || DrawScheduled || !Pending.empty() || !Picture || *Picture != CurrentPicture() ||
+        viewport() != QRect(0, 0, PanelWidth, PanelHeight) || bufferDevicePixelRatio() != 1)
+        return nullptr;
+    const auto* buffer = dynamic_cast<const TImagePaintBuffer*>(mPaintBuffers.front().data());
+    if (!buffer || buffer->invalidated() || buffer->Image().size() != QSize(PanelWidth, PanelHeight)) return nullptr;
+    return &buffer->Image();
+}
+
 std::string TChartPanel::BmpBytes()
 {
+    // The picture on screen when it is the export's, pixel for pixel: drawn
+    // in full at the export's size and ratio for the present view, and
+    // nothing changed since.
+    if (const QImage* shown = ShownExportPicture()) return BmpFileBytes(*shown);
     // One picture for every export: a new one per chart would be freshly
     // mapped memory each time, and its page faults cost more than the copy.
     static QImage canvas(PanelWidth, PanelHeight, QImage::Format_RGB32);
@@ -477,11 +492,23 @@ void TChartPanel::showEvent(QShowEvent* event)
     FollowScreenRatio();
 }
 
-void TChartPanel::paintEvent(QPaintEvent* event)
+void TChartPanel::paintEvent(QPaintEvent* /*event*/)
 {
     // A ratio can also change without a screen change (a screen's scale setting).
     FollowScreenRatio();
-    QCustomPlot::paintEvent(event);
+    {
+        // As QCustomPlot paints, without filling the background first where
+        // the opaque buffer covers it anyway.
+        QCPPainter painter(this);
+        if (painter.isActive()) {
+            const bool covered = mPaintBuffers.size() == 1 &&
+                                 dynamic_cast<const TImagePaintBuffer*>(mPaintBuffers.front().data()) &&
+                                 mViewport == rect();
+            if (!covered && mBackgroundBrush.style() != Qt::NoBrush) painter.fillRect(mViewport, mBackgroundBrush);
+            drawBackground(&painter);
+            for (const auto& buffer : mPaintBuffers) buffer->draw(&painter);
+        }
+    }
     if (Drag == TDrag::Zoom && DragNow != DragStart) {
         QPainter painter(this);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

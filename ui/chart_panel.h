@@ -77,6 +77,8 @@ private:
     void AfterReplot();
     void MergePending() const;
     void RenderInto(QImage& image);  // image: 450x350, Format_RGB32
+    // The paint buffer's picture when it is what RenderInto would draw.
+    const QImage* ShownExportPicture() const;
     void ApplyAutoScale();
     bool StartsZoom(QPoint pos) const;
     void FinishZoom(QPoint end);

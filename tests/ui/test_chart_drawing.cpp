@@ -124,38 +124,48 @@ TEST(SquareMarkers, NotFilledWhereTheStyleWouldDrawOtherPixels)
     }
 }
 
-// Markers, lines and antialiased text into each buffer, each composed over
-// white as QCustomPlot composes its buffers on screen.
-QImage ComposedOverWhite(QCPAbstractPaintBuffer& buffer, double ratio)
+// Markers, lines and antialiased text, as a chart draws them.
+void DrawSample(QCPPainter& painter)
 {
-    buffer.clear(Qt::transparent);
-    {
-        QCPPainter* painter = buffer.startPainting();
-        painter->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        painter->drawLine(QLineF(10, 20.5, 400, 20.5));
-        painter->setPen(Qt::black);
-        painter->setFont(QFont(QStringLiteral("Sans Serif"), 11));
-        painter->drawText(QPointF(30.3, 60.7), QStringLiteral("-3.9875 rýchlosť"));
-        ChartMarkers().applyTo(painter, QPen(Qt::red));
-        for (int i = 0; i < 50; ++i) ChartMarkers().drawShape(painter, 40 + i * 7.3, 100 + i * 3.1);
-        buffer.donePainting();
-        delete painter;
-    }
-    QImage screen(qRound(450 * ratio), qRound(350 * ratio), QImage::Format_RGB32);
-    screen.setDevicePixelRatio(ratio);
-    screen.fill(Qt::white);
-    QCPPainter painter(&screen);
-    buffer.draw(&painter);
-    return screen;
+    painter.setPen(QPen(Qt::gray, 0, Qt::DotLine));
+    painter.drawLine(QLineF(10, 20.5, 400, 20.5));
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("Sans Serif"), 11));
+    painter.drawText(QPointF(30.3, 60.7), QStringLiteral("-3.9875 rýchlosť"));
+    ChartMarkers().applyTo(&painter, QPen(Qt::red));
+    for (int i = 0; i < 50; ++i) ChartMarkers().drawShape(&painter, 40 + i * 7.3, 100 + i * 3.1);
 }
 
-TEST(ImagePaintBuffer, ComposesAsQCustomPlotsPixmapBuffer)
+// The buffer holds what the same drawing onto a white picture (as the export
+// draws) gives, and shows just that on screen, at every ratio.
+TEST(ImagePaintBuffer, HoldsAndShowsWhatDrawingOntoAWhitePictureGives)
 {
     for (const double ratio : {1.0, 2.0}) {
-        QCPPaintBufferPixmap pixmapBuffer(QSize(450, 350), ratio);
-        TImagePaintBuffer imageBuffer(QSize(450, 350), ratio);
-        EXPECT_TRUE(ComposedOverWhite(pixmapBuffer, ratio) == ComposedOverWhite(imageBuffer, ratio))
-            << "device pixel ratio " << ratio;
+        SCOPED_TRACE(ratio);
+        TImagePaintBuffer buffer(QSize(450, 350), ratio, Qt::white);
+        buffer.clear(Qt::transparent);  // as QCustomPlot clears before a replot
+        {
+            QCPPainter* painter = buffer.startPainting();
+            DrawSample(*painter);
+            buffer.donePainting();
+            delete painter;
+        }
+        QImage white(qRound(450 * ratio), qRound(350 * ratio), QImage::Format_RGB32);
+        white.setDevicePixelRatio(ratio);
+        white.fill(Qt::white);
+        {
+            QCPPainter painter(&white);
+            DrawSample(painter);
+        }
+        EXPECT_TRUE(buffer.Image() == white);
+
+        QImage screen(white.size(), QImage::Format_RGB32);
+        screen.setDevicePixelRatio(ratio);
+        screen.fill(Qt::black);  // whatever was there
+        QCPPainter painter(&screen);
+        buffer.draw(&painter);
+        painter.end();
+        EXPECT_TRUE(screen == white);
     }
 }
 

@@ -10,11 +10,13 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ui/bmp_file.h"
 #include "ui/chart_panel.h"
 #include "ui/fonts.h"
 #include "ui/qt_chart_slots.h"
@@ -395,15 +397,11 @@ TEST_F(ChartPanelTest, BitmapIsTheWhite450x350PictureOfThePresentView)
 
     FillRun();
     const QImage automatic = Panel->RenderImage();
-    // As on screen; text drawn from the screen's label cache may differ in a few
-    // antialiased pixels. (At a device pixel ratio above 1 the screen holds more
-    // pixels than the export, which stays 450x350.)
+    // As on screen, pixel for pixel. (At a device pixel ratio above 1 the
+    // screen holds more pixels than the export, which stays 450x350.)
     const QImage screen = Panel->grab().toImage().convertToFormat(automatic.format());
     if (screen.size() == automatic.size()) {
-        int differing = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) differing += screen.pixel(x, y) != automatic.pixel(x, y);
-        EXPECT_LT(differing, 450 * 350 / 100);
+        EXPECT_TRUE(screen == automatic);
     }
     const QPoint c = PlotCenter();
     DragWith(Panel.get(), Qt::LeftButton, c - QPoint(60, 60), c + QPoint(40, 40));
@@ -422,6 +420,49 @@ TEST_F(ChartPanelTest, BitmapIsTheWhite450x350PictureOfThePresentView)
     EXPECT_EQ(u32(30), 0u);    // BI_RGB
     EXPECT_EQ(u32(2), quint32(bmp.size()));
     EXPECT_EQ(QImage::fromData(bmp, "BMP").convertToFormat(zoomed.format()), zoomed);
+}
+
+// "Ulož" saves the picture on screen when it is the export's: its bytes must
+// be those of drawing the export anew, in every state a chart can be saved in.
+TEST_F(ChartPanelTest, SavedBitmapIsTheDrawnExportInEveryState)
+{
+    const auto drawnAnew = [&] { return BmpFileBytes(Panel->RenderImage()); };
+    const QPoint c = PlotCenter();
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        bool Settled;  // the event loop has drawn the change
+    } cases[] = {
+        {"empty", [] {}, true},
+        {"a run", [&] { FillRun(); }, true},
+        {"points added within the ranges, drawn onto the picture",
+         [&] {
+             for (int i = 0; i < 30; ++i) Panel->AddPoint(5 + i * 0.3, std::cos(i * 0.7) * 2.9);
+             Settle();
+         },
+         true},
+        {"points added, not yet drawn", [&] { Panel->AddPoint(30, 7); }, false},
+        {"zoomed", [&] { DragWith(Panel.get(), Qt::LeftButton, c - QPoint(60, 60), c + QPoint(40, 40)); }, true},
+        {"panned", [&] { DragWith(Panel.get(), Qt::RightButton, c, c + QPoint(25, -15)); }, true},
+        {"zoomed, a point added", [&] {
+             Panel->AddPoint(6, 1);
+             Settle();
+         }, true},
+        {"back to the automatic view", [&] { DragWith(Panel.get(), Qt::LeftButton, c, c - QPoint(30, 30)); }, true},
+        {"cleared, not yet drawn", [&] { Panel->ClearPoints(); }, false},
+        {"cleared", [&] { Settle(); }, true},
+        {"hidden, a run", [&] {
+             Panel->hide();
+             FillRun(3);
+         }, true},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        if (step.Settled) Settle();
+        const std::string saved = Panel->BmpBytes();
+        EXPECT_TRUE(saved == drawnAnew());
+    }
 }
 
 // --- Screens with a device pixel ratio above 1 --------------------------------
