@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <vector>
 #include <random>
 
 #include "model/app_error.h"
@@ -187,12 +190,38 @@ void TAllOrNoneFiles::Add(const std::string& name, std::string_view bytes)
     sync_file_range(file.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+namespace {
+
+// Every file flushed at the same time, each on a thread of its own (the first
+// on this one): a journalling file system commits flushes that wait together
+// in one commit, where flushes one after another wait for one commit each.
+template <class TFiles>
+bool FlushAll(const TFiles& files)
+{
+    const auto flush = [](int fd) { return fsync(fd) == 0; };
+    std::vector<std::future<bool>> others;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        const int fd = files[i]->Fd;
+        try {
+            others.push_back(std::async(std::launch::async, flush, fd));
+        } catch (const std::system_error&) {  // no thread: flushed here
+            std::promise<bool> done;
+            done.set_value(flush(fd));
+            others.push_back(done.get_future());
+        }
+    }
+    bool flushed = files.empty() || flush(files.front()->Fd);
+    for (auto& other : others) flushed = other.get() && flushed;
+    return flushed;
+}
+
+}  // namespace
+
 void TAllOrNoneFiles::Place()
 {
     // On the disk before it takes its name, so that a power cut afterwards
     // never leaves an empty or partial file under a real name.
-    for (const auto& file : Files)
-        if (fsync(file->Fd) != 0) RaiseError(MsgStreamWriteError);
+    if (!FlushAll(Files)) RaiseError(MsgStreamWriteError);
     for (const auto& file : Files) file->NameTemporary();
     for (const auto& file : Files) {
         if (renameat(DirFd, file->Temporary.c_str(), DirFd, file->Name.c_str()) != 0)
