@@ -124,7 +124,6 @@ void ReplaceText(QPlainTextEdit* memo, const QString& text)
 void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document)
 {
     QTextDocument* const old = memo->document();
-    const QTextOption textOption = old->defaultTextOption();
     document->setUndoRedoEnabled(old->isUndoRedoEnabled());
     document->setParent(memo);
     // The widget deletes the document it made itself; one installed here
@@ -143,8 +142,6 @@ void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> docume
         const QSignalBlocker quiet(document->documentLayout());
         memo->setDocument(document.release());
     }
-    if (memo->document()->defaultTextOption().wrapMode() != textOption.wrapMode())
-        memo->document()->setDefaultTextOption(textOption);
     ScrollToEnd(memo);
     viewport->setUpdatesEnabled(true);
     delete previous.data();

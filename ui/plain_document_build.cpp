@@ -30,12 +30,7 @@ QTextDocument* BuildDocument(const QString& text, const TPlainDocumentSettings& 
     auto* document = new QTextDocument;
     document->setUndoRedoEnabled(false);
     document->setDefaultFont(settings.DefaultFont);
-    // Unwrapped until the text area, which sets the width, sets the wrap
-    // mode too: without a width a wrapping layout would break a line at
-    // every character, as the area's first look at the caret would.
-    QTextOption unwrapped = settings.DefaultTextOption;
-    unwrapped.setWrapMode(QTextOption::NoWrap);
-    document->setDefaultTextOption(unwrapped);
+    document->setDefaultTextOption(settings.DefaultTextOption);
     document->setDocumentMargin(settings.DocumentMargin);
     document->setDefaultCursorMoveStyle(settings.CursorMoveStyle);
     document->setUseDesignMetrics(settings.UseDesignMetrics);

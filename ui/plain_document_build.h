@@ -30,9 +30,8 @@ TPlainDocumentSettings PlainDocumentSettingsOf(const QTextDocument& document);
 class TPlainDocumentBuild {
 public:
     // Starts building a document holding `text` ('\n' between lines) with
-    // the settings and a QPlainTextDocumentLayout, no undo history, no parent,
-    // and no wrapping yet (a QPlainTextEdit sets its own when it takes the
-    // document). Builds it at once if no thread starts.
+    // the settings and a QPlainTextDocumentLayout, no undo history and no
+    // parent. Builds it at once if no thread starts.
     TPlainDocumentBuild(QString text, TPlainDocumentSettings settings);
     // Waits for a build still running; a document not taken is discarded.
     ~TPlainDocumentBuild();
