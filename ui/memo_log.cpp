@@ -64,6 +64,8 @@ void TMemoLog::BeginBatch()
 
 void TMemoLog::Clear()
 {
+    // A cleared log is most often followed by a full run's long one.
+    WakeACoreForABuild();
     Pending = true;
     Replaced = true;
     Tail.clear();

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <system_error>
+#include <thread>
 
 TPlainDocumentSettings PlainDocumentSettingsOf(const QTextDocument& document)
 {
@@ -51,6 +52,14 @@ QTextDocument* BuildDocument(const QString& text, const TPlainDocumentSettings& 
 }
 
 }  // namespace
+
+void WakeACoreForABuild()
+{
+    try {
+        std::thread([] {}).detach();
+    } catch (const std::system_error&) {  // then the build wakes one itself
+    }
+}
 
 TPlainDocumentBuild::TPlainDocumentBuild(QString text, TPlainDocumentSettings settings)
 {

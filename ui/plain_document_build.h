@@ -27,6 +27,12 @@ struct TPlainDocumentSettings {
 // (as a QPlainTextEdit's is).
 TPlainDocumentSettings PlainDocumentSettingsOf(const QTextDocument& document);
 
+// Starts a thread that ends at once, to wake a processor core for a build
+// about to start. A core idle since the last click takes about as long to
+// wake as a run takes to compute its log (0.4 ms); woken as the run starts,
+// it builds the document as soon as the log is ready.
+void WakeACoreForABuild();
+
 class TPlainDocumentBuild {
 public:
     // Starts building a document holding `text` ('\n' between lines) with
