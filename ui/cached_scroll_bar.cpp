@@ -98,23 +98,25 @@ void TCachedScrollBar::paintEvent(QPaintEvent* event)
 {
     // Hovered or pressed, the bar shows parts the option here does not.
     if (underMouse() || MouseDown) {
-        PictureLook.reset();
+        Latest.Look.reset();
+        NothingToScroll.Look.reset();
         QScrollBar::paintEvent(event);
         return;
     }
     const QStyleOptionSlider option = Option();
     const TLook look = LookOf(option);
-    if (look != PictureLook) {
-        PictureLook.reset();
+    TKeptPicture& kept = option.maximum == option.minimum ? NothingToScroll : Latest;
+    if (look != kept.Look) {
+        kept.Look.reset();
         std::optional<QImage> picture = Draw(option);
         if (!picture) {
             QScrollBar::paintEvent(event);
             return;
         }
-        Picture = std::move(*picture);
-        PictureLook = look;
+        kept.Picture = std::move(*picture);
+        kept.Look = look;
     }
-    QPainter(this).drawImage(0, 0, Picture);
+    QPainter(this).drawImage(0, 0, kept.Picture);
 }
 
 void TCachedScrollBar::mousePressEvent(QMouseEvent* event)

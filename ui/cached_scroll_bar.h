@@ -3,7 +3,9 @@
 // style draws it from is the same. The output area's bar is drawn anew at
 // every click that changes the log, most often with the slider on the same
 // pixels, and the style's gradient fills make one drawing cost about as much
-// as repainting a chart.
+// as repainting a chart. The picture of the bar with nothing to scroll is
+// kept as well: every log that starts over (each new step sequence) comes
+// back to it.
 #include <QImage>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -39,9 +41,12 @@ private:
     TLook LookOf(const QStyleOptionSlider& option) const;
     std::optional<QImage> Draw(const QStyleOptionSlider& option) const;
 
-    // The picture is kept only when the style paints every pixel of it
+    // A picture is kept only when the style paints every pixel of it
     // opaquely, so that showing it gives what painting anew would.
-    std::optional<TLook> PictureLook;
-    QImage Picture;
+    struct TKeptPicture {
+        std::optional<TLook> Look;
+        QImage Picture;
+    };
+    TKeptPicture Latest, NothingToScroll;
     bool MouseDown = false;
 };

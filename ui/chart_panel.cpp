@@ -186,7 +186,7 @@ void TChartPanel::DrawChanges()
 bool TChartPanel::CanDrawOnto(const std::vector<QCPGraphData>& added) const
 {
     const auto unplaced = [](const QCPGraphData& p) { return !std::isfinite(p.key) || !std::isfinite(p.value); };
-    return AutoScaled && Picture == CurrentPicture() && !added.empty() &&
+    return AutoScaled && Picture == CurrentLayoutKey() && !added.empty() &&
            std::none_of(added.begin(), added.end(), unplaced) && mPaintBuffers.size() == 1 &&
            !mPaintBuffers.front()->invalidated();
 }
@@ -289,7 +289,7 @@ void TChartPanel::RenderInto(QImage& image)
 
 const QImage* TChartPanel::ShownExportPicture() const
 {
-    if (mPaintBuffers.size() != 1 || DrawScheduled || !Pending.empty() || !Picture || *Picture != CurrentPicture() ||
+    if (mPaintBuffers.size() != 1 || DrawScheduled || !Pending.empty() || !Picture || *Picture != CurrentLayoutKey() ||
         viewport() != QRect(0, 0, PanelWidth, PanelHeight) || bufferDevicePixelRatio() != 1)
         return nullptr;
     const auto* buffer = dynamic_cast<const TImagePaintBuffer*>(mPaintBuffers.front().data());
@@ -320,12 +320,23 @@ void TChartPanel::BeforeReplot()
 void TChartPanel::AfterReplot()
 {
     LaidOut = CurrentLayoutKey();
-    Picture = CurrentPicture();
+    Picture = CurrentLayoutKey();
 }
 
-TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const { return {xAxis->range(), yAxis->range(), viewport()}; }
+TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const
+{
+    return {xAxis->range(), yAxis->range(), viewport(), bufferDevicePixelRatio()};
+}
 
-TChartPanel::TPicture TChartPanel::CurrentPicture() const { return {CurrentLayoutKey(), bufferDevicePixelRatio()}; }
+// A replot lays the chart out before drawing it, most often for the ranges
+// the automatic scaling has just laid it out for.
+void TChartPanel::updateLayout()
+{
+    const TLaidOut key = CurrentLayoutKey();
+    if (LaidOut == key) return;
+    QCustomPlot::updateLayout();
+    LaidOut = key;
+}
 
 void TChartPanel::ApplyAutoScale()
 {

@@ -62,6 +62,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void updateLayout() override;
 
 private:
     enum class TDrag { None, Zoom, Pan };
@@ -94,11 +95,13 @@ private:
     // rather than one ordered insertion each.
     mutable std::vector<QCPGraphData> Pending;
 
-    // The ranges and viewport the plot's layout was last computed for: while
-    // they hold, the layout need not be computed again to know the plot area.
+    // The ranges, viewport and pixel ratio the plot's layout was last
+    // computed for: the titles, fonts and margins never change, so while
+    // these hold, computing the layout again would give the same.
     struct TLaidOut {
         QCPRange X, Y;
         QRect Viewport;
+        double Ratio = 1;
         bool operator==(const TLaidOut&) const = default;
     };
     TLaidOut CurrentLayoutKey() const;
@@ -109,13 +112,7 @@ private:
     // which keeps every marker inside the plot area clear of the axes, look
     // the same drawn onto that picture as drawn with all others, as long as
     // the ranges, the viewport and the buffer's pixel ratio are those.
-    struct TPicture {
-        TLaidOut Layout;
-        double Ratio = 1;
-        bool operator==(const TPicture&) const = default;
-    };
-    TPicture CurrentPicture() const;
-    std::optional<TPicture> Picture;
+    std::optional<TLaidOut> Picture;
     bool DrawScheduled = false;
 
     TDrag Drag = TDrag::None;

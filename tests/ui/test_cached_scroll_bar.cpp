@@ -80,6 +80,19 @@ TEST(CachedScrollBar, ShowsWhatAPlainScrollBarPaints)
     bars.Cached.setEnabled(true);
     bars.Plain.setEnabled(true);
     check("enabled again");
+    // A log that starts over comes back to the bar with nothing to scroll,
+    // whose picture is kept apart: shown again only in its own state.
+    for (const bool enabled : {true, false, true}) {
+        bars.Cached.setEnabled(enabled);
+        bars.Plain.setEnabled(enabled);
+        for (const int maximum : {0, 600, 0}) {
+            for (const int pageStep : {47, 2000}) {
+                bars.Set(maximum, maximum, pageStep);
+                check("over again to " + std::to_string(maximum) + (enabled ? "" : ", disabled") + ", page " +
+                      std::to_string(pageStep));
+            }
+        }
+    }
     EXPECT_EQ(unlike, 0) << "first at " << first;
 }
 
