@@ -3,6 +3,7 @@
 #include "ui/bmp_file.h"
 #include "ui/fonts.h"
 #include "ui/image_paint_buffer.h"
+#include "ui/measured_axis_painter.h"
 #include "ui/square_markers.h"
 
 #include <QMouseEvent>
@@ -96,6 +97,7 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
 
     const QFont tickFont = ChartFont(QStringLiteral("Sans Serif"), 11, false);
     for (QCPAxis* axis : {xAxis, yAxis}) {
+        MeasureTickLabelsOnce(axis);
         axis->setTickLabelFont(tickFont);
         axis->setTickLabelColor(Qt::black);
         axis->setBasePen(QPen(Qt::black, 1));
