@@ -286,7 +286,6 @@ void TChartPanel::RenderInto(QImage& image)
         setViewport(oldViewport);
         updateLayout();
     }
-    LaidOut = CurrentLayoutKey();
 }
 
 const QImage* TChartPanel::ShownExportPicture() const
@@ -319,11 +318,7 @@ void TChartPanel::BeforeReplot()
     if (AutoScaled) ApplyAutoScale();
 }
 
-void TChartPanel::AfterReplot()
-{
-    LaidOut = CurrentLayoutKey();
-    Picture = CurrentLayoutKey();
-}
+void TChartPanel::AfterReplot() { Picture = CurrentLayoutKey(); }
 
 TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const
 {
