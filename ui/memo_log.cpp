@@ -1,11 +1,11 @@
 #include "ui/memo_log.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -107,46 +107,65 @@ void ScrollToEnd(QPlainTextEdit* memo)
     if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(bar->maximum());
 }
 
-// The whole text changes, so the whole area is repainted once at the end.
-// Scrolling with the area's updates off also spares the walk through the
-// layout of every line between the top and the end that a visible scroll
-// makes to move the pixels along.
-void ReplaceText(QPlainTextEdit* memo, const QString& text)
+// Deleting the lines of a long log takes a fifth of a millisecond, about
+// as long as drawing a chart: the area shows the new text first and lets the
+// old go in a pause after (or with the area, should that go first). Only one
+// waits: clicks faster than the pause delete the one before at once.
+constexpr int RetireAfterMs = 250;
+
+void RetireLater(QPlainTextEdit* memo, QTextDocument* old, QPointer<QTextDocument>& waiting)
 {
-    QWidget* viewport = memo->viewport();
-    viewport->setUpdatesEnabled(false);
-    memo->setPlainText(text);
-    ScrollToEnd(memo);
-    viewport->setUpdatesEnabled(true);
+    delete waiting.data();
+    waiting = old;
+    old->setParent(memo);
+    QTimer::singleShot(RetireAfterMs, old, [old] { delete old; });
 }
 
-// The document (built with the present one's settings) takes its place as
-// if the text had been set: caret at the top, no undo history, unmodified,
-// the end in view.
-void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document)
+// The document (built with the present one's settings) takes the place of
+// the one shown, which is deleted later.
+void SwapInDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document, QPointer<QTextDocument>& retiring)
 {
     QTextDocument* const old = memo->document();
     document->setUndoRedoEnabled(old->isUndoRedoEnabled());
     document->setParent(memo);
-    // The widget deletes the document it made itself; one installed here
-    // before is deleted here.
-    const QPointer<QTextDocument> previous(old->parent() == memo ? old : nullptr);
-    QWidget* viewport = memo->viewport();
-    viewport->setUpdatesEnabled(false);
+    // Held by the area, the old document is not deleted when it is replaced
+    // (the widget deletes one it made itself at once).
+    RetireLater(memo, old, retiring);
     // Taking a document on, the area finds where the caret (at the top) is
     // from its first line shown, laying out every line between: from the
     // top that is one line.
     if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(0);
-    {
-        // The area lays out its last lines to size the scroll bar; left to
-        // the layout's signals it would also do so at every step of taking
-        // the document on, before it has set the width.
-        const QSignalBlocker quiet(document->documentLayout());
-        memo->setDocument(document.release());
-    }
+    // The area lays out its last lines to size the scroll bar; left to the
+    // layout's signals it would also do so at every step of taking the
+    // document on, before it has set the width.
+    const QSignalBlocker quiet(document->documentLayout());
+    memo->setDocument(document.release());
+}
+
+// A long text, made into a document beforehand, shown as if it had been set:
+// caret at the top, no undo history, unmodified, the end in view.
+void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document, QPointer<QTextDocument>& retiring)
+{
+    QWidget* viewport = memo->viewport();
+    viewport->setUpdatesEnabled(false);
+    SwapInDocument(memo, std::move(document), retiring);
     ScrollToEnd(memo);
     viewport->setUpdatesEnabled(true);
-    delete previous.data();
+}
+
+// A short text set into an empty document that replaces the shown one. The
+// whole text changes, so the whole area is repainted once at the end.
+// Scrolling with the area's updates off also spares the walk through the
+// layout of every line between the top and the end that a visible scroll
+// makes to move the pixels along.
+void ReplaceText(QPlainTextEdit* memo, const QString& text, QPointer<QTextDocument>& retiring)
+{
+    QWidget* viewport = memo->viewport();
+    viewport->setUpdatesEnabled(false);
+    SwapInDocument(memo, BuildPlainDocument(QString(), PlainDocumentSettingsOf(*memo->document())), retiring);
+    memo->setPlainText(text);
+    ScrollToEnd(memo);
+    viewport->setUpdatesEnabled(true);
 }
 
 // Only the lines from the old end down change. Left alone, the layout would
@@ -196,11 +215,11 @@ void TMemoLog::Flush(const std::function<void()>& meanwhile)
         if (Replaced && added.size() >= ThreadedFrom) {
             TPlainDocumentBuild build(added, PlainDocumentSettingsOf(*Memo->document()));
             runMeanwhile();
-            InstallDocument(Memo, build.Take());
+            InstallDocument(Memo, build.Take(), Retiring);
         } else {
             runMeanwhile();
             if (Replaced) {
-                ReplaceText(Memo, added);
+                ReplaceText(Memo, added, Retiring);
             } else if (!added.isEmpty()) {
                 AppendText(Memo, added);
             } else {

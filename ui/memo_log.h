@@ -6,6 +6,7 @@
 // puts it into the widget in one go (a full run appends 1010 lines, and a
 // relayout per line would dominate the click). Text() sees pending changes.
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,8 @@ private:
     // ending as it would on the whole text.
     std::string Tail;
     std::size_t SeedLength = 0;
+    // The document last replaced, while it waits to be deleted.
+    QPointer<QTextDocument> Retiring;
 };
 
 // Widget text ('\n') to log text (CR LF) and back.

@@ -53,6 +53,11 @@ QTextDocument* BuildDocument(const QString& text, const TPlainDocumentSettings& 
 
 }  // namespace
 
+std::unique_ptr<QTextDocument> BuildPlainDocument(const QString& text, const TPlainDocumentSettings& settings)
+{
+    return std::unique_ptr<QTextDocument>(BuildDocument(text, settings, QThread::currentThread()));
+}
+
 void WakeACoreForABuild()
 {
     try {

@@ -27,6 +27,10 @@ struct TPlainDocumentSettings {
 // (as a QPlainTextEdit's is).
 TPlainDocumentSettings PlainDocumentSettingsOf(const QTextDocument& document);
 
+// A document holding `text` ('\n' between lines) with the settings and a
+// QPlainTextDocumentLayout, no undo history and no parent, built here.
+std::unique_ptr<QTextDocument> BuildPlainDocument(const QString& text, const TPlainDocumentSettings& settings);
+
 // Starts a thread that ends at once, to wake a processor core for a build
 // about to start. A core idle since the last click takes about as long to
 // wake as a run takes to compute its log (0.4 ms); woken as the run starts,

@@ -1,6 +1,7 @@
 // The output log over the text area: the append rule, batching, the text kept
 // as typed, and what the area shows after a flush.
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -150,25 +151,26 @@ TEST(MemoLog, AppendedLinesLeaveOnTheScreenWhatAFreshPaintShows)
     }
 }
 
-// A long replacing text is made into a document on another thread. The area
-// then shows what it shows when the text is set directly (same pixels and
-// text), with the caret at the top, no undo history but undo
-// working for what is typed next, and the end in view.
+// A replacing text goes into a new document, made on another thread when the
+// text is long. The area then shows what it shows when the text is set directly
+// (same pixels and text), with the caret at the top, no undo history but
+// undo working for what is typed next, and the end in view.
 TEST(MemoLog, ReplacedTextHasTheCaretAtTheTopNoUndoAndItsEndInView)
 {
-    for (const int lines : {300, 1010}) {
+    for (const int lines : {12, 300, 1010}) {
         SCOPED_TRACE(lines);
         TShownMemo threaded(5, 0);
-        TShownMemo direct(5, std::numeric_limits<qsizetype>::max());
-        for (TShownMemo* shown : {&threaded, &direct}) {
+        TShownMemo here(5, std::numeric_limits<qsizetype>::max());
+        TShownMemo set(5);  // the text set into the area's own document
+        for (TShownMemo* shown : {&threaded, &here}) {
             shown->Memo.moveCursor(QTextCursor::End);
             shown->Memo.insertPlainText(QStringLiteral("typed"));
             ASSERT_TRUE(shown->Memo.document()->isUndoAvailable());
         }
-        // Twice, so that a document made on the thread replaces another.
+        // Twice, so that a new document replaces another.
         for (int round = 0; round < 2; ++round) {
             std::string expected;
-            for (TShownMemo* shown : {&threaded, &direct}) {
+            for (TShownMemo* shown : {&threaded, &here}) {
                 shown->Log.Clear();
                 expected.clear();
                 for (int i = 0; i < lines; ++i) {
@@ -180,31 +182,63 @@ TEST(MemoLog, ReplacedTextHasTheCaretAtTheTopNoUndoAndItsEndInView)
                 }
                 shown->Log.Flush();
             }
-            const QScrollBar* bar = threaded.Memo.verticalScrollBar();
-            EXPECT_EQ(LogTextOf(threaded.Memo.toPlainText()), expected);
-            EXPECT_EQ(threaded.Log.Text(), expected);
-            EXPECT_EQ(threaded.Memo.textCursor().position(), 0);
-            EXPECT_FALSE(threaded.Memo.textCursor().hasSelection());
-            EXPECT_FALSE(threaded.Memo.document()->isUndoAvailable());
-            EXPECT_FALSE(threaded.Memo.document()->isModified());
-            EXPECT_EQ(threaded.Memo.document()->defaultTextOption().wrapMode(),
-                      direct.Memo.document()->defaultTextOption().wrapMode());
-            EXPECT_EQ(bar->value(), bar->maximum());
-            // The scroll range counts a wrapped line's screen lines once the
-            // line has been laid out; setting the text directly lays out lines
-            // off the screen that the thread's document leaves for later, so
-            // the ranges may differ by a line, not what the area shows.
-            EXPECT_NEAR(bar->maximum(), direct.Memo.verticalScrollBar()->maximum(), lines / 100);
-            EXPECT_TRUE(ScreenShowsAFreshPaint(threaded.Memo));
-            EXPECT_TRUE(ScreenShowsAFreshPaint(direct.Memo));
-            EXPECT_EQ(threaded.Memo.grab().toImage(), direct.Memo.grab().toImage());
+            set.Memo.viewport()->setUpdatesEnabled(false);
+            set.Memo.setPlainText(WidgetTextOf(expected));
+            set.Memo.verticalScrollBar()->setValue(set.Memo.verticalScrollBar()->maximum());
+            set.Memo.viewport()->setUpdatesEnabled(true);
+            // A text as short as a page is never made on the thread.
+            for (TShownMemo* shown : lines < 100 ? std::vector{&here} : std::vector{&threaded, &here}) {
+                SCOPED_TRACE(shown == &threaded ? "made on a thread" : "made here");
+                const QScrollBar* bar = shown->Memo.verticalScrollBar();
+                EXPECT_EQ(LogTextOf(shown->Memo.toPlainText()), expected);
+                EXPECT_EQ(shown->Log.Text(), expected);
+                EXPECT_EQ(shown->Memo.textCursor().position(), 0);
+                EXPECT_FALSE(shown->Memo.textCursor().hasSelection());
+                EXPECT_FALSE(shown->Memo.document()->isUndoAvailable());
+                EXPECT_FALSE(shown->Memo.document()->isModified());
+                EXPECT_EQ(shown->Memo.document()->defaultTextOption().wrapMode(),
+                          set.Memo.document()->defaultTextOption().wrapMode());
+                EXPECT_EQ(bar->value(), bar->maximum());
+                // The scroll range counts a wrapped line's screen lines once
+                // the line has been laid out. Setting the text directly lays
+                // out lines off the screen that a document made beforehand
+                // leaves for later, so the ranges of a long text may differ by
+                // a line, which the slider does not show.
+                EXPECT_NEAR(bar->maximum(), set.Memo.verticalScrollBar()->maximum(), lines / 100);
+                EXPECT_TRUE(ScreenShowsAFreshPaint(shown->Memo));
+                EXPECT_EQ(shown->Memo.grab().toImage(), set.Memo.grab().toImage());
+            }
         }
-        threaded.Memo.moveCursor(QTextCursor::End);
-        threaded.Memo.insertPlainText(QStringLiteral("x"));
-        EXPECT_TRUE(threaded.Memo.document()->isUndoAvailable());
-        threaded.Memo.undo();
-        EXPECT_FALSE(threaded.Memo.toPlainText().endsWith(u'x'));
+        for (TShownMemo* shown : {&threaded, &here}) {
+            shown->Memo.moveCursor(QTextCursor::End);
+            shown->Memo.insertPlainText(QStringLiteral("x"));
+            EXPECT_TRUE(shown->Memo.document()->isUndoAvailable());
+            shown->Memo.undo();
+            EXPECT_FALSE(shown->Memo.toPlainText().endsWith(u'x'));
+        }
     }
+}
+
+// The lines a replaced text leaves are deleted a moment after the new ones
+// are shown, and replacements faster than that do not pile them up.
+TEST(MemoLog, ReplacedDocumentsGoAfterAPauseOneAtATime)
+{
+    TShownMemo shown(400);
+    const auto replace = [&shown](int lines) {
+        shown.Log.Clear();
+        for (int i = 0; i < lines; ++i) shown.Log.Append("line " + std::to_string(i));
+        shown.Log.Flush();
+    };
+    const QPointer<QTextDocument> first = shown.Memo.document();
+    replace(10);
+    EXPECT_FALSE(first.isNull());  // not yet
+    const QPointer<QTextDocument> second = shown.Memo.document();
+    replace(2000);
+    EXPECT_TRUE(first.isNull());  // a second replacement came first
+    EXPECT_FALSE(second.isNull());
+    QTest::qWait(400);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(shown.Memo.findChildren<QTextDocument*>().size(), 1);
 }
 
 // The charts draw while the log is made ready; what they throw comes out of
