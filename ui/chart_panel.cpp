@@ -1,6 +1,7 @@
 #include "ui/chart_panel.h"
 
 #include "ui/bmp_file.h"
+#include "ui/chart_title.h"
 #include "ui/fonts.h"
 #include "ui/image_paint_buffer.h"
 #include "ui/measured_axis_painter.h"
@@ -90,7 +91,7 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     legend->setVisible(false);
 
     plotLayout()->insertRow(0);
-    auto* heading = new QCPTextElement(this, title, ChartFont(QStringLiteral("Arial"), 16, true));
+    auto* heading = new TChartTitle(this, title, ChartFont(QStringLiteral("Arial"), 16, true));
     heading->setTextColor(Qt::black);
     heading->setSelectable(false);
     plotLayout()->addElement(0, 0, heading);

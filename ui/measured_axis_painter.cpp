@@ -1,5 +1,7 @@
 #include "ui/measured_axis_painter.h"
 
+#include "ui/laid_out_text.h"
+
 #include <QHash>
 
 #include <optional>
@@ -12,6 +14,8 @@ public:
 
 protected:
     TickLabelData getTickLabelData(const QFont& font, const QString& text) const override;
+    QByteArray generateLabelParameterHash() const override;
+    void drawTickLabel(QCPPainter* painter, double x, double y, const TickLabelData& labelData) const override;
 
 private:
     // Besides the font and the text, a label's measures follow from these
@@ -26,6 +30,24 @@ private:
     };
     mutable std::optional<TMeasuredFor> MeasuredFor;
     mutable QHash<QString, TickLabelData> Measured;
+
+    // The label parameters the hash is made of: writing the font out as text
+    // for it, at every layout pass and drawing, costs more than measuring
+    // the labels.
+    struct THashedFor {
+        double DevicePixelRatio;
+        double TickLabelRotation;
+        QCPAxis::LabelSide TickLabelSide;
+        bool SubstituteExponent;
+        bool NumberMultiplyCross;
+        QColor TickLabelColor;
+        QFont TickLabelFont;
+        bool operator==(const THashedFor&) const = default;
+    };
+    mutable std::optional<THashedFor> HashedFor;
+    mutable QByteArray Hash;
+
+    mutable TLaidOutTexts Texts;
 };
 
 // A zoom can bring labels without end; past this many the kept ones go.
@@ -40,6 +62,35 @@ QCPAxisPainterPrivate::TickLabelData TMeasuredAxisPainter::getTickLabelData(cons
     }
     if (const auto known = Measured.constFind(text); known != Measured.constEnd()) return *known;
     return *Measured.insert(text, QCPAxisPainterPrivate::getTickLabelData(font, text));
+}
+
+QByteArray TMeasuredAxisPainter::generateLabelParameterHash() const
+{
+    const THashedFor now{mParentPlot->bufferDevicePixelRatio(), tickLabelRotation, tickLabelSide, substituteExponent,
+                         numberMultiplyCross, tickLabelColor, tickLabelFont};
+    if (HashedFor != now) {
+        Hash = QCPAxisPainterPrivate::generateLabelParameterHash();
+        HashedFor = now;
+    }
+    return Hash;
+}
+
+// As QCustomPlot draws a label, but from the text's kept layout.
+void TMeasuredAxisPainter::drawTickLabel(QCPPainter* painter, double x, double y, const TickLabelData& labelData) const
+{
+    if (!labelData.expPart.isEmpty()) {  // a power of ten drawn in three parts
+        QCPAxisPainterPrivate::drawTickLabel(painter, x, y, labelData);
+        return;
+    }
+    const QTransform oldTransform = painter->transform();
+    const QFont oldFont = painter->font();
+    painter->translate(x, y);
+    if (!qFuzzyIsNull(tickLabelRotation)) painter->rotate(tickLabelRotation);
+    painter->setFont(labelData.baseFont);
+    Texts.Draw(*painter, QRect(0, 0, labelData.totalBounds.width(), labelData.totalBounds.height()),
+               Qt::TextDontClip | Qt::AlignHCenter, labelData.basePart);
+    painter->setTransform(oldTransform);
+    painter->setFont(oldFont);
 }
 
 // The axis's painter is a protected member; a pointer to it, formed in a

@@ -1,8 +1,8 @@
 #pragma once
-// Tick labels measured once per text. A chart lays itself out two or three
-// times per drawing and then draws, and each time QCustomPlot measures every
-// tick label anew, shaping its text; most labels ("0", "5", "10", …) come
-// back drawing after drawing.
+// Tick labels measured and shaped once per text. A chart lays itself out two
+// or three times per drawing and then draws, and each time QCustomPlot
+// measures every tick label anew and shapes its text again to draw it; most
+// labels ("0", "5", "10", …) come back drawing after drawing.
 #include <qcustomplot.h>
 
 // Gives `axis` an axis painter that keeps the measures of the tick labels it
