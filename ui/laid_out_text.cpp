@@ -10,8 +10,10 @@
 
 namespace {
 
-// A zoom can bring labels without end; past this many the kept ones go.
-constexpr qsizetype MaxKeptTexts = 512;
+// A chart shows a few dozen labels at a time, and zooms and steps bring new
+// ones without end; past this many the kept ones go (each layout holds its
+// glyphs, and keeping hundreds grew the program by megabytes).
+constexpr qsizetype MaxKeptTexts = 64;
 
 constexpr int CoveredFlags = Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop | Qt::AlignBottom |
                              Qt::AlignVCenter | Qt::TextDontClip | Qt::TextWordWrap;
