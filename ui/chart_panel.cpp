@@ -349,22 +349,16 @@ void TChartPanel::ApplyAutoScale()
     }
     // New ranges change the tick labels, whose width changes the plot area;
     // repeat until the plot area stays put (two passes as a rule). The layout
-    // depends only on the ranges and the viewport, so while they are what it
-    // was last computed for, its plot area stands.
-    std::optional<TLaidOut> laidOut = LaidOut;
+    // is computed only for ranges and a viewport it was not computed for.
     QRect plot;
     for (int pass = 0; pass < 4; ++pass) {
-        if (laidOut != CurrentLayoutKey()) {
-            updateLayout();
-            laidOut = CurrentLayoutKey();
-        }
+        updateLayout();
         const QRect now = axisRect()->rect();
         if (pass > 0 && now == plot) break;
         plot = now;
         xAxis->setRange(FitRange(foundX, keys, plot.width()));
         yAxis->setRange(FitRange(foundY, values, plot.height()));
     }
-    LaidOut = laidOut;
 }
 
 bool TChartPanel::StartsZoom(QPoint pos) const
