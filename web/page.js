@@ -518,6 +518,9 @@
     const tickFont = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
     const xs = [];
     const ys = [];
+    // [least x, greatest x, least y, greatest y] of the points, kept as they
+    // come: the automatic ranges need them at every click.
+    const bounds = [Infinity, -Infinity, Infinity, -Infinity];
     let auto = true;
     let view = { x: [0, 1], y: [0, 1] };
     let plot = { left: 40, top: Top, width: W - 40 - Right, height: H - Top - Bottom };
@@ -531,6 +534,8 @@
         if (i > 0 && points[i] < points[i - 2]) sorted = false;
         xs.push(points[i]);
         ys.push(points[i + 1]);
+        include(0, points[i]);
+        include(2, points[i + 1]);
       }
       if (sorted) return;
       const order = xs.map((_, i) => i).sort((a, b) => xs[a] - xs[b] || a - b);
@@ -541,20 +546,16 @@
       });
     }
 
-    function extent(values) {
-      let lo = Infinity;
-      let hi = -Infinity;
-      for (const v of values) {
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      }
-      return [lo, hi];
+    // Not-a-number values take no part, as in a comparison.
+    function include(at, v) {
+      if (v < bounds[at]) bounds[at] = v;
+      if (v > bounds[at + 1]) bounds[at + 1] = v;
     }
 
-    // The range that puts the extremes EdgeMargin pixels inside `pixels`.
-    function fit(values, pixels) {
-      if (values.length === 0) return [0, 1];
-      const [lo, hi] = extent(values);
+    // The range that puts the extremes lo and hi EdgeMargin pixels inside
+    // `pixels`; [0, 1] without points.
+    function fit(lo, hi, pixels) {
+      if (xs.length === 0) return [0, 1];
       const span = hi - lo;
       const centre = lo + span / 2;
       if (!(span > Math.max(1e-250, Math.abs(centre) * 1e-13))) {
@@ -577,17 +578,29 @@
 
     const label = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));
 
+    // Tick label widths in the tick font (set on `ctx`), measured once per text.
+    const widths = new Map();
+    function widthOf(ctx, text) {
+      let width = widths.get(text);
+      if (width === undefined) {
+        if (widths.size >= 1000) widths.clear();
+        width = ctx.measureText(text).width;
+        widths.set(text, width);
+      }
+      return width;
+    }
+
     // Everything that depends on the ranges: plot area, ticks and labels.
     function layout(ctx) {
       const height = H - Top - Bottom;
-      if (auto) view.y = fit(ys, height);
+      if (auto) view.y = fit(bounds[2], bounds[3], height);
       const yTicks = ticks(view.y, height, 50);
       const yLabels = yTicks.map(label);
       ctx.font = tickFont;
-      const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
+      const labelWidth = Math.max(6, ...yLabels.map((text) => widthOf(ctx, text)));
       const left = Math.ceil(10 + labelWidth + 8);
       plot = { left, top: Top, width: W - left - Right, height };
-      if (auto) view.x = fit(xs, plot.width);
+      if (auto) view.x = fit(bounds[0], bounds[1], plot.width);
       const xTicks = ticks(view.x, plot.width, 60);
       return { xTicks, yTicks, xLabels: xTicks.map(label), yLabels };
     }
@@ -617,10 +630,12 @@
         if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = grey;
       }
       for (let i = 0; i < xs.length; ++i) {
-        const marker = markerPixels(xs[i], ys[i], ratio, area);
-        if (!marker) continue;
-        const [left, top, right, bottom] = marker;
-        for (let y = top; y < bottom; ++y) pixels.fill(0xff000000, y * w + left, y * w + right);
+        if (!markerPixels(xs[i], ys[i], ratio, area)) continue;
+        const left = marker[0];
+        const right = marker[2];
+        for (let row = marker[1] * w; row < marker[3] * w; row += w) {
+          for (let p = row + left; p < row + right; ++p) pixels[p] = 0xff000000;
+        }
       }
       ctx.putImageData(plotImage, x0, y0);
     }
@@ -634,15 +649,17 @@
     }
 
     // The device pixels [left, top, right, bottom) of the marker at (x, y),
-    // relative to and within the plot area's picture; null when none.
+    // relative to and within the plot area's picture, into `marker`; false
+    // when none. One array for all: a whole painting asks a thousand times.
+    const marker = new Int32Array(4);
     function markerPixels(x, y, ratio, area) {
       const cx = Math.round(px(x));
       const cy = Math.round(py(y));
-      const left = Math.max(Math.round((cx - 2) * ratio) - area.x0, 0);
-      const right = Math.min(Math.round((cx + 3) * ratio) - area.x0, area.w);
-      const top = Math.max(Math.round((cy - 2) * ratio) - area.y0, 0);
-      const bottom = Math.min(Math.round((cy + 3) * ratio) - area.y0, area.h);
-      return left < right && top < bottom ? [left, top, right, bottom] : null;
+      marker[0] = Math.max(Math.round((cx - 2) * ratio) - area.x0, 0);
+      marker[1] = Math.max(Math.round((cy - 2) * ratio) - area.y0, 0);
+      marker[2] = Math.min(Math.round((cx + 3) * ratio) - area.x0, area.w);
+      marker[3] = Math.min(Math.round((cy + 3) * ratio) - area.y0, area.h);
+      return marker[0] < marker[2] && marker[1] < marker[3];
     }
 
     // `laidOut`: the layout for the ranges as they are, when already made.
@@ -714,8 +731,7 @@
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#000';
       for (let i = 0; i < points.length; i += 2) {
-        const marker = markerPixels(points[i], points[i + 1], ratio, area);
-        if (marker) ctx.fillRect(area.x0 + marker[0], area.y0 + marker[1], marker[2] - marker[0], marker[3] - marker[1]);
+        if (markerPixels(points[i], points[i + 1], ratio, area)) ctx.fillRect(area.x0 + marker[0], area.y0 + marker[1], marker[2] - marker[0], marker[3] - marker[1]);
       }
       describe();
     }
@@ -828,6 +844,7 @@
       clear() {
         xs.length = 0;
         ys.length = 0;
+        bounds.splice(0, 4, Infinity, -Infinity, Infinity, -Infinity);
       },
       add: addPoints,
       draw,
