@@ -1,7 +1,8 @@
 // Speed of the window: clicks in the real TForm1 until what they change is on
 // the screen, "Vykresli" + "Ulož" beside a plotting script doing the same job,
 // and start-up to the first painted window and peak memory, offscreen and
-// under Xvfb. The clicks run offscreen on a 1920x1080 screen (the whole window
+// under Xvfb, beside the start-up of an empty Qt window of the same size: the
+// least any Qt Widgets program pays on this machine and X server. The clicks run offscreen on a 1920x1080 screen (the whole window
 // shows) unless QT_QPA_PLATFORM says otherwise; saves go into a new directory
 // under TMPDIR (/tmp unless set). Start-up and memory are measured in child
 // processes that run what the program's main runs.
@@ -393,6 +394,34 @@ BENCHMARK_CAPTURE(BM_StartupToWindowShown, xvfb, TScreen::Xvfb)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same for a bare QWidget of the window's size: what loading Qt,
+// connecting to the screen and painting once cost before the program does
+// anything of its own.
+void BM_StartupEmptyQtWindow(benchmark::State& state, TScreen screen)
+{
+    for (auto _ : state) {
+        std::string error;
+        const TChildResult r = RunChild("--child-empty-window", screen, error);
+        if (!r.Ok) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(r.Seconds);
+    }
+}
+BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, offscreen, TScreen::Offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, xvfb, TScreen::Xvfb)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Peak resident memory of a process that started the window and ran
 // "Vykresli" with N = 1000.
 void BM_PeakRssAfter1000StepRun(benchmark::State& state, TScreen screen)
@@ -433,31 +462,45 @@ void SetUpApplication(QApplication& application)
     application.setWindowIcon(AppIcon());
 }
 
+// The first paint of any of a window's widgets (the window itself may have
+// nothing of its own to paint), watched application-wide: once its paint pass
+// is over, the parent is told and the program ends.
+struct TFirstPaint final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !Seen && watched->isWidgetType()) {
+            Seen = true;
+            QTimer::singleShot(0, [] {
+                Report("shown");
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+    bool Seen = false;
+};
+
 // The program's main, plus a note to the parent once the window has painted.
 int ChildStartup(int argc, char** argv)
 {
     QApplication application(argc, argv);
     SetUpApplication(application);
     TForm1 Form1;
-    // The first paint of any of the window's widgets (the window itself may
-    // have nothing of its own to paint), watched application-wide.
-    struct TFirstPaint final : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && !Seen && watched->isWidgetType()) {
-                Seen = true;
-                // After the whole paint pass: the window is on screen.
-                QTimer::singleShot(0, [] {
-                    Report("shown");
-                    QCoreApplication::quit();
-                });
-            }
-            return false;
-        }
-        bool Seen = false;
-    } firstPaint;
+    TFirstPaint firstPaint;
     application.installEventFilter(&firstPaint);
     Form1.show();
+    return application.exec();
+}
+
+// An empty window of the program's window's size, shown the same way.
+int ChildEmptyWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(1400, 803);
+    TFirstPaint firstPaint;
+    application.installEventFilter(&firstPaint);
+    window.show();
     return application.exec();
 }
 
@@ -485,6 +528,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OSCILATOR_SOURCE_DIR "/tests/offscreen_1920x1080.json");
     if (argc == 2 && std::strcmp(argv[1], "--child-startup") == 0) return ChildStartup(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--child-rss") == 0) return ChildRss(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--child-empty-window") == 0) return ChildEmptyWindow(argc, argv);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
