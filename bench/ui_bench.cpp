@@ -368,59 +368,42 @@ TChildResult RunChild(const char* mode, TScreen screen, std::string& error)
     return result;
 }
 
-// Process start (exec, loading Qt) until the window has been painted once.
+// Process start (exec, loading Qt) until the child's window has been painted
+// once; `mode` says which window.
+void TimeStartup(benchmark::State& state, const char* mode, TScreen screen)
+{
+    for (auto _ : state) {
+        std::string error;
+        const TChildResult r = RunChild(mode, screen, error);
+        if (!r.Ok) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(r.Seconds);
+    }
+}
+
+void StartupRuns(benchmark::internal::Benchmark* b)
+{
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// The program's window.
 void BM_StartupToWindowShown(benchmark::State& state, TScreen screen)
 {
-    for (auto _ : state) {
-        std::string error;
-        const TChildResult r = RunChild("--child-startup", screen, error);
-        if (!r.Ok) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(r.Seconds);
-    }
+    TimeStartup(state, "--child-startup", screen);
 }
-BENCHMARK_CAPTURE(BM_StartupToWindowShown, offscreen, TScreen::Offscreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_StartupToWindowShown, xvfb, TScreen::Xvfb)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StartupToWindowShown, offscreen, TScreen::Offscreen)->Apply(StartupRuns);
+BENCHMARK_CAPTURE(BM_StartupToWindowShown, xvfb, TScreen::Xvfb)->Apply(StartupRuns);
 
-// The same for a bare QWidget of the window's size: what loading Qt,
-// connecting to the screen and painting once cost before the program does
-// anything of its own.
+// A bare QWidget of the window's size: what loading Qt, connecting to the
+// screen and painting once cost before the program does anything of its own.
 void BM_StartupEmptyQtWindow(benchmark::State& state, TScreen screen)
 {
-    for (auto _ : state) {
-        std::string error;
-        const TChildResult r = RunChild("--child-empty-window", screen, error);
-        if (!r.Ok) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(r.Seconds);
-    }
+    TimeStartup(state, "--child-empty-window", screen);
 }
-BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, offscreen, TScreen::Offscreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, xvfb, TScreen::Xvfb)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, offscreen, TScreen::Offscreen)->Apply(StartupRuns);
+BENCHMARK_CAPTURE(BM_StartupEmptyQtWindow, xvfb, TScreen::Xvfb)->Apply(StartupRuns);
 
 // Peak resident memory of a process that started the window and ran
 // "Vykresli" with N = 1000.
