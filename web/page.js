@@ -651,7 +651,9 @@
     // The device pixels [left, top, right, bottom) of the marker at (x, y),
     // relative to and within the plot area's picture, into `marker`; false
     // when none. One array for all: a whole painting asks a thousand times.
-    const marker = new Int32Array(4);
+    // Doubles: a point far off a deeply zoomed view lies billions of pixels
+    // away, where 32-bit integers would wrap around into the picture.
+    const marker = new Float64Array(4);
     function markerPixels(x, y, ratio, area) {
       const cx = Math.round(px(x));
       const cy = Math.round(py(y));

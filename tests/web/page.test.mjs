@@ -292,6 +292,28 @@ test('charts: zoom, a drag within the threshold, pan, un-zoom; a run after a zoo
   await page.close();
 });
 
+test('charts: zoomed far into an empty corner, no marker shows, however far off the plot area the points lie', { timeout: 60_000 }, async () => {
+  const { page } = await freshPage();
+  await page.click('#Button1');
+  const box = await page.locator('#Chart1').boundingBox();
+  for (let i = 0; i < 8; ++i) {  // each zoom magnifies about 20 times
+    await page.mouse.move(box.x + 70, box.y + 50);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 90, box.y + 70, { steps: 2 });
+    await page.mouse.up();
+  }
+  const { x, y } = await chartState(page, 1);
+  assert.ok(x[1] - x[0] < 1e-8 && y[1] - y[0] < 1e-8, `ranges ${x} ${y}`);
+  const black = await page.$eval('#Chart1', (canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(80, 60, 340, 250);  // within the plot area's frame
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0) ++count;
+    return count;
+  });
+  assert.equal(black, 0);
+  await page.close();
+});
+
 test('charts: a step sequence draws new points onto the picture, the same pixels a whole painting gives', async () => {
   const { page } = await freshPage();
   const pixels = () => page.evaluate(() => [1, 2, 3, 4].map((slot) => {
