@@ -352,20 +352,24 @@ test('Ulož: four 450x350 24-bit BMPs and the log in Windows-1250 under one stam
   await page.click('#Button2');
   const deadline = Date.now() + 5000;
   while (downloads.length < 10 && Date.now() < deadline) await page.waitForTimeout(50);
+  // The browser may report a save's five downloads in any order.
   const names = downloads.map((download) => download.suggestedFilename());
   assert.equal(names.length, 10);
-  const stamp = names[0].slice(0, 13);
-  assert.match(stamp, /^\d{6}_\d{6}$/);
-  assert.deepEqual(names.slice(0, 5), ['graf1.bmp', 'graf2.bmp', 'graf3.bmp', 'graf4.bmp', '.txt'].map((s) => stamp + s));
-  assert.notEqual(names[5].slice(0, 13), stamp);
+  const [stamp, nextStamp] = [...new Set(names.map((name) => name.slice(0, 13)))].sort();
+  for (const each of [stamp, nextStamp]) {
+    assert.match(each, /^\d{6}_\d{6}$/);
+    assert.deepEqual(names.filter((name) => name.startsWith(each)).sort(),
+      ['graf1.bmp', 'graf2.bmp', 'graf3.bmp', 'graf4.bmp', '.txt'].map((s) => each + s).sort());
+  }
+  const named = (suffix) => downloads[names.indexOf(stamp + suffix)];
 
   const bytesOf = async (download) => {
     const chunks = [];
     for await (const chunk of await download.createReadStream()) chunks.push(chunk);
     return Buffer.concat(chunks);
   };
-  for (const download of downloads.slice(0, 4)) {
-    const bmp = await bytesOf(download);
+  for (const slot of [1, 2, 3, 4]) {
+    const bmp = await bytesOf(named(`graf${slot}.bmp`));
     assert.equal(bmp.toString('latin1', 0, 2), 'BM');
     assert.equal(bmp.readUInt32LE(2), bmp.length);
     assert.equal(bmp.readUInt32LE(10), 54);
@@ -374,7 +378,7 @@ test('Ulož: four 450x350 24-bit BMPs and the log in Windows-1250 under one stam
     assert.equal(bmp.length, 54 + 1352 * 350);
     assert.ok(bmp.subarray(54).includes(0), 'black markers drawn');
   }
-  const log = await bytesOf(downloads[4]);
+  const log = await bytesOf(named('.txt'));
   assert.ok(log.equals(driverOutput('native', ['full1250', ...StartTexts])));
   assert.ok(log.includes(Buffer.from('po\xe8et krokov= 500\r\n', 'latin1')));
   await page.close();
