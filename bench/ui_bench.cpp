@@ -2,10 +2,11 @@
 // the screen, "Vykresli" + "Ulož" beside a plotting script doing the same job,
 // and start-up to the first painted window and peak memory, offscreen and
 // under Xvfb, beside the start-up of an empty Qt window of the same size: the
-// least any Qt Widgets program pays on this machine and X server. The clicks run offscreen on a 1920x1080 screen (the whole window
-// shows) unless QT_QPA_PLATFORM says otherwise; saves go into a new directory
-// under TMPDIR (/tmp unless set). Start-up and memory are measured in child
-// processes that run what the program's main runs.
+// least any Qt Widgets program pays on this machine and X server. The clicks
+// run offscreen on a 1920x1080 screen (the whole window shows) unless
+// QT_QPA_PLATFORM says otherwise; saves go into a new directory under TMPDIR
+// (/tmp unless set). Start-up and memory are measured in child processes that
+// run what the program's main runs.
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
