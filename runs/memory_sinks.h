@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/chart_table.h"
 #include "runs/log_text.h"
 #include "runs/ports.h"
 
@@ -16,7 +17,7 @@ struct TMemoryLog final : TOutputLog {
 };
 
 struct TMemoryCharts final : TChartSlots {
-    std::array<std::vector<std::pair<double, double>>, 4> Points;  // in call order
+    std::array<std::vector<std::pair<double, double>>, ChartCount> Points;  // in call order
     void ClearSeries(int slot) override { Points.at(slot - 1).clear(); }
     void AddPoint(int slot, double x, double y) override { Points.at(slot - 1).emplace_back(x, y); }
 };

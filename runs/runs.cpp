@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "model/app_error.h"
+#include "model/chart_table.h"
 #include "model/check_ranges.h"
 #include "model/integrator.h"
 #include "model/oscillator.h"
@@ -62,18 +63,28 @@ void BuildDataRow(std::string& row, int i, double stepSize, std::string_view fri
     AppendRoundedNumberText(row, tr.Friction[i]);
 }
 
-void AddPoints(TChartSlots& charts, int i)
+const TTable& Column(TTrajectoryColumn column)
 {
     const TTrajectory& tr = Sim.Trajectory;
-    charts.AddPoint(1, tr.Time[i], tr.Position[i]);
-    charts.AddPoint(2, tr.Position[i], tr.Velocity[i]);
-    charts.AddPoint(3, tr.Time[i], tr.Velocity[i]);
-    charts.AddPoint(4, tr.RelVelocity[i], tr.Friction[i]);
+    switch (column) {
+    case TTrajectoryColumn::Time: return tr.Time;
+    case TTrajectoryColumn::Position: return tr.Position;
+    case TTrajectoryColumn::Velocity: return tr.Velocity;
+    case TTrajectoryColumn::RelVelocity: return tr.RelVelocity;
+    case TTrajectoryColumn::Friction: break;
+    }
+    return tr.Friction;
+}
+
+// One point of index i to each chart, in slot order.
+void AddPoints(TChartSlots& charts, int i)
+{
+    for (const TChartSpec& chart : ChartTable) charts.AddPoint(chart.Slot, Column(chart.X)[i], Column(chart.Y)[i]);
 }
 
 void ClearAllSeries(TChartSlots& charts)
 {
-    for (int slot = 1; slot <= 4; ++slot) charts.ClearSeries(slot);
+    for (const TChartSpec& chart : ChartTable) charts.ClearSeries(chart.Slot);
 }
 
 void IntegrateFromRest(const TModelParams& p)
