@@ -1,11 +1,21 @@
 #pragma once
 // Files written into one directory so that they take their names all together
-// or not at all: each is written to a temporary file there (anonymous where
-// the file system has O_TMPFILE), flushed to the disk, and only when every one
-// is complete are they renamed into place. A failure before that removes the
-// temporaries and replaces nothing. Temporaries stay locked while their
-// writer lives, so that a later writer can tell a killed writer's leftovers
-// from a live one's.
+// or not at all.
+//
+// Each file is written to a temporary in that directory (anonymous where the
+// file system has O_TMPFILE, else ".oscilator-<8 hex digits>.tmp": short, so
+// that a final name of 255 bytes still works) and flushed to the disk. A set
+// of several files is then recorded as complete in a marker
+// ".oscilator-<8 hex digits>.ready" that names each temporary and its final
+// name, and only then do the temporaries take their names. A failure before
+// the marker removes the temporaries and replaces nothing; after it, what is
+// left is finished by the next writer in the directory (roll forward).
+//
+// A writer holds an advisory lock (flock) on the directory from the moment it
+// starts until its files have their names, so that writers of other instances
+// of the program in the same directory take turns. Temporaries are locked too
+// while their writer lives: a later writer removes only temporaries nobody
+// holds that no marker names.
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,41 +29,98 @@
 // write(2) as the writer calls it; tests inject failures through it.
 using TWriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
-// "<name>.<8 lower-case hex digits>.tmp": the named temporary of `name`.
+// The steps of writing a set, in order; `file` counts the set's files from 0.
+enum class TWriteStep {
+    Written,   // a file's bytes are written
+    Flushed,   // a file is on the disk
+    Named,     // a file has a temporary name
+    Recorded,  // the set's marker is on the disk (sets of more than one file)
+    Renamed,   // a file has its final name
+};
+// Called after each step: tests stop the process there or throw.
+using TStepHook = std::function<void(TWriteStep step, std::size_t file)>;
+
+struct TWriteOptions {
+    TWriteFunction Write = ::write;
+    bool AnonymousTemporaries = true;  // O_TMPFILE, where the file system has it
+    TStepHook AfterStep;
+};
+
+// "<name>.<8 lower-case hex digits>.tmp": how earlier versions of the program
+// named the temporaries of `name`; such leftovers are removed too.
 bool IsTemporaryOf(std::string_view temporary, std::string_view name);
+
+// Throws TAppError "Cannot create file "<path>". <reason of error>".
+[[noreturn]] void RaiseCannotCreate(const std::string& path, int error);
+
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// An open directory (O_PATH), closed with its owner.
+class TDirectoryFd {
+public:
+    TDirectoryFd() = default;
+    explicit TDirectoryFd(int fd) : Fd(fd) {}
+    TDirectoryFd(TDirectoryFd&& other) noexcept : Fd(other.Fd) { other.Fd = -1; }
+    TDirectoryFd& operator=(TDirectoryFd&& other) noexcept;
+    ~TDirectoryFd();
+    int Get() const { return Fd; }
+
+private:
+    int Fd = -1;
+};
+
+// Opens the directory at `path`, also when the path is longer than the system
+// takes in one call (component by component). -1 and errno when it cannot.
+int OpenDirectory(const std::string& path);
+
+// True when the directory `fd` has been removed.
+bool IsRemoved(int fd);
+
+// What a killed writer left in the directory `dirFd`: finishes the sets its
+// markers record as complete, then removes the temporaries that no marker
+// names, and those that `alsoStale` accepts. Only when no other writer holds
+// the directory; never throws.
+void FinishInterruptedWrites(int dirFd, const std::function<bool(std::string_view name)>& alsoStale = {});
 
 class TAllOrNoneFiles {
 public:
-    // Opens `directory` by its path; `firstName` names the file a message
-    // reports when the directory cannot be used. Throws TAppError with
-    // "Cannot create file "<directory>/<name>". <reason>" or "Stream write
-    // error" here and from the calls below.
-    TAllOrNoneFiles(std::string directory, const std::string& firstName, TWriteFunction write = ::write,
-                    bool anonymousTemporaries = true);
-    ~TAllOrNoneFiles();  // removes every temporary not yet placed
+    // Works in the directory `dirFd` (kept open by the caller), named
+    // `directory` in messages; waits for the directory's lock (where the file
+    // system has locks) and holds it until Place() ends or the writer goes.
+    // The calls below throw TAppError "Cannot create file "<directory>/<name>".
+    // <reason>" or "Stream write error".
+    TAllOrNoneFiles(int dirFd, std::string directory, TWriteOptions options = {});
+    ~TAllOrNoneFiles();  // removes every temporary not yet placed or recorded
     TAllOrNoneFiles(const TAllOrNoneFiles&) = delete;
     TAllOrNoneFiles& operator=(const TAllOrNoneFiles&) = delete;
 
-    // Removes the unlocked temporaries (regular files) whose names `stale`
-    // accepts, and nothing else.
-    void RemoveStaleTemporaries(const std::function<bool(std::string_view name)>& stale);
+    // FinishInterruptedWrites under this writer's lock.
+    void FinishInterrupted(const std::function<bool(std::string_view name)>& alsoStale = {});
 
-    // Writes `bytes` to a new temporary that is to become `name`.
+    // Whether anything has the name `name` in the directory.
+    bool Exists(const std::string& name) const;
+
+    // Writes `bytes` to a new temporary that is to become `name`. A file it
+    // replaces keeps its permission bits.
     void Add(const std::string& name, std::string_view bytes);
 
-    // Flushes every file to the disk, then renames them into place.
+    // Flushes every file to the disk, records a set of several as complete,
+    // renames them into place and lets go of the directory.
     void Place();
-
-    static std::string JoinPath(const std::string& directory, const std::string& name);
 
 private:
     struct TPending;
+    void RecordSet();
+    void Step(TWriteStep step, std::size_t file) const;
+
     std::string Directory;
-    int DirFd = -1;
-    TWriteFunction Write;
-    bool Anonymous;
+    int DirFd;
+    int LockFd = -1;  // the directory opened for its lock and listing
+    TWriteOptions Options;
     std::vector<std::unique_ptr<TPending>> Files;
+    std::unique_ptr<TPending> Marker;
 };
 
-// One file, all or none, at `path` (a file chosen in a dialog).
-void WriteFileAllOrNone(const std::string& path, std::string_view bytes);
+// One file, all or none, at `path` (a file chosen in a dialog); what a killed
+// writer left in that directory is finished or removed first.
+void WriteFileAllOrNone(const std::string& path, std::string_view bytes, const TWriteOptions& options = {});

@@ -23,9 +23,9 @@ std::string NameOf(const TClockReading& reading, std::size_t output)
     return FileStamp(reading) + std::string(Suffixes[output]);
 }
 
-// A temporary of one of the five outputs under any stamp: the program's own,
-// which a killed save may have left.
-bool IsSaveTemporary(std::string_view name)
+// A temporary of one of the five outputs under any stamp, as earlier versions
+// of the program named them, which a killed save may have left.
+bool IsEarlierSaveTemporary(std::string_view name)
 {
     constexpr std::size_t stamp = 13;  // "yymmdd_hhmmss"
     const auto digits = [](std::string_view s) {
@@ -36,6 +36,17 @@ bool IsSaveTemporary(std::string_view name)
     return std::any_of(Suffixes.begin(), Suffixes.end(), [name](std::string_view suffix) {
         return IsTemporaryOf(name, std::string(name.substr(0, stamp)) + std::string(suffix));
     });
+}
+
+// The directory opened at the start, or the one now under its path once that
+// was removed; -1 and errno when there is none.
+int DirectoryOf(TSaveSession& session)
+{
+    if (session.Opened.Get() >= 0 && !IsRemoved(session.Opened.Get())) return session.Opened.Get();
+    TDirectoryFd again(OpenDirectory(session.Directory));
+    if (again.Get() < 0) return -1;
+    session.Opened = std::move(again);
+    return session.Opened.Get();
 }
 
 }  // namespace
@@ -84,22 +95,38 @@ std::string StartDirectory()
     return buffer;
 }
 
+TSaveSession::TSaveSession(std::string directory)
+    : Directory(std::move(directory)), Opened(OpenDirectory(Directory))
+{
+    if (Opened.Get() >= 0) FinishInterruptedWrites(Opened.Get(), IsEarlierSaveTemporary);
+}
+
 void SaveOutputs(TSaveSession& session, const TSaveSources& sources)
 {
+    const int dirFd = DirectoryOf(session);
+    if (dirFd < 0) {
+        const int error = errno;
+        RaiseCannotCreate(JoinPath(session.Directory, NameOf(session.Clock(), 0)), error);
+    }
+    TAllOrNoneFiles files(dirFd, session.Directory, {session.Write, session.AnonymousTemporaries, session.AfterStep});
+    files.FinishInterrupted(IsEarlierSaveTemporary);
+
+    // Date and time from one reading, so that a name never pairs one day's
+    // date with the next day's time, and the five names from the same one.
     TClockReading reading = session.Clock();
-    if (FileStamp(reading) == session.LastStamp) {
+    const auto taken = [&] {
+        const std::string stamp = FileStamp(reading);
+        return stamp == session.LastStamp || std::any_of(Suffixes.begin(), Suffixes.end(), [&](std::string_view suffix) {
+                   return files.Exists(stamp + std::string(suffix));
+               });
+    };
+    if (taken()) {
         // Once only: every stamp is a true reading, and a clock that was set
         // back may show this second again for a long time.
         session.WaitForNextSecond();
         reading = session.Clock();
     }
-
-    TAllOrNoneFiles files(session.Directory, NameOf(reading, 0), session.Write, session.AnonymousTemporaries);
-    files.RemoveStaleTemporaries(IsSaveTemporary);
-    // One clock reading per output gives its date and time alike, so a name
-    // never pairs one day's date with the next day's time.
     for (std::size_t output = 0; output < Suffixes.size(); ++output) {
-        if (output > 0) reading = session.Clock();
         const int chart = static_cast<int>(output) + 1;
         files.Add(NameOf(reading, output), chart <= 4 ? sources.ChartBmp(chart) : ToWindows1250(sources.LogText()));
     }

@@ -164,62 +164,75 @@ TEST(FileStampText, LocalClockGivesAPlausibleReading)
     EXPECT_EQ(FileStamp(r).size(), 13u);
 }
 
-TEST_F(Save, WritesFiveFilesNamedFromOneReadingEach)
+TEST_F(Save, WritesFiveFilesNamedFromOneClockReading)
 {
     TScriptedClock clock{{Jan2009}};
     SaveOnce(clock, Sources("x\r\n"));
-    EXPECT_EQ(clock.Calls, 5);
+    EXPECT_EQ(clock.Calls, 1);
     EXPECT_EQ(Files(), Names("090105_080706", "090105_080706"));
     for (int chart = 1; chart <= 4; ++chart)
         EXPECT_EQ(ReadFile("090105_080706graf" + std::to_string(chart) + ".bmp"), Bmp(chart, 100));
     EXPECT_EQ(ReadFile("090105_080706.txt"), "x\r\n");
 }
 
-TEST_F(Save, ASecondBoundaryBetweenOutputsGivesTheLaterOnesTheLaterStamp)
+TEST_F(Save, ASaveThatCrossesASecondOrMidnightKeepsTheStampOfItsOneReading)
 {
-    TScriptedClock clock{{{2024, 6, 11, 15, 30, 12}, {2024, 6, 11, 15, 30, 12}, {2024, 6, 11, 15, 30, 13}}};
-    SaveOnce(clock, Sources(""));
-    EXPECT_EQ(Files(), Names("240611_153012", "240611_153013"));
+    // The clock moves on while the outputs are written (a slow disk).
+    const struct {
+        std::vector<TClockReading> Readings;
+        const char* Stamp;
+    } cases[] = {
+        {{{2024, 6, 11, 15, 30, 12}, {2024, 6, 11, 15, 30, 13}}, "240611_153012"},
+        {{{2024, 6, 11, 23, 59, 59}, {2024, 6, 12, 0, 0, 0}}, "240611_235959"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& name : Files()) fs::remove(Dir / name);
+        TScriptedClock clock{c.Readings};
+        SaveOnce(clock, Sources(""));
+        EXPECT_EQ(clock.Calls, 1);
+        EXPECT_EQ(Files(), Names(c.Stamp, c.Stamp));
+    }
 }
 
-TEST_F(Save, AtMidnightDateAndTimeComeFromTheSameReading)
-{
-    TScriptedClock clock{{{2024, 6, 11, 23, 59, 59}, {2024, 6, 11, 23, 59, 59}, {2024, 6, 12, 0, 0, 0}}};
-    SaveOnce(clock, Sources(""));
-    EXPECT_EQ(Files(), Names("240611_235959", "240612_000000"));
-}
-
-TEST_F(Save, FilesOfAnotherRunUnderTheSameStampAreReplacedLaterSecondsAddAFreshSet)
+TEST_F(Save, FilesOfAnotherRunUnderTheCurrentStampAreKeptTheSaveTakesTheNextSecond)
 {
     TScriptedClock first{{Jan2009}};
     SaveOnce(first, Sources("first\r\n", 50));
-    SaveOnce(first, Sources("second\r\n", 70));
-    EXPECT_EQ(first.Waits, 0);
-    EXPECT_EQ(Files(), Names("090105_080706", "090105_080706"));
-    EXPECT_EQ(ReadFile("090105_080706graf2.bmp"), Bmp(2, 70));
-    EXPECT_EQ(ReadFile("090105_080706.txt"), "second\r\n");
 
-    TScriptedClock later{{{2009, 1, 5, 8, 7, 7}}};
-    SaveOnce(later, Sources("third\r\n"));
-    EXPECT_EQ(Files().size(), 10u);
+    TScriptedClock second{{Jan2009, At(7)}};
+    SaveOnce(second, Sources("second\r\n", 70));
+    EXPECT_EQ(second.Waits, 1);
+    std::set<std::string> both = Names("090105_080706", "090105_080706");
+    both.merge(Names("090105_080707", "090105_080707"));
+    EXPECT_EQ(Files(), both);
+    EXPECT_EQ(ReadFile("090105_080706graf2.bmp"), Bmp(2, 50));
+    EXPECT_EQ(ReadFile("090105_080706.txt"), "first\r\n");
+    EXPECT_EQ(ReadFile("090105_080707.txt"), "second\r\n");
+
+    // A clock that stands still (or was set back) onto an existing set: one
+    // wait, then that set is replaced, as it always was.
+    TScriptedClock standing{{At(7)}};
+    SaveOnce(standing, Sources("third\r\n", 90));
+    EXPECT_EQ(standing.Waits, 1);
+    EXPECT_EQ(Files(), both);
+    EXPECT_EQ(ReadFile("090105_080707graf4.bmp"), Bmp(4, 90));
 }
 
 TEST_F(Save, ASaveNeverTakesTheStampOfTheRunsPreviousSave)
 {
     const struct {
         const char* Name;
-        std::vector<TClockReading> Readings;  // five for the first save, then the second's
+        std::vector<TClockReading> Readings;  // the first save's, then the second's
+        bool FirstSetRemoved;                 // by the user, between the saves
         int Waits;
         std::set<std::string> Files;
     } cases[] = {
-        {"same second: waits for the next", {At(6), At(6), At(6), At(6), At(6), At(6), At(7)}, 1,
-         {"090105_080706", "090105_080707"}},
-        {"seconds differ: no wait", {At(6), At(6), At(6), At(6), At(6), At(7)}, 0, {"090105_080706", "090105_080707"}},
-        {"first save crossed a second: its later stamp counts",
-         {At(5), At(5), At(6), At(6), At(6), At(6), At(7)}, 1, {"090105_080705", "090105_080706", "090105_080707"}},
-        {"clock set back while waiting: one wait only", {At(6), At(6), At(6), At(6), At(6), At(6), At(4)}, 1,
+        {"same second: waits for the next", {At(6), At(6), At(7)}, false, 1, {"090105_080706", "090105_080707"}},
+        {"seconds differ: no wait", {At(6), At(7)}, false, 0, {"090105_080706", "090105_080707"}},
+        {"first set removed meanwhile: still the next second", {At(6), At(6), At(7)}, true, 1, {"090105_080707"}},
+        {"clock set back while waiting: one wait only", {At(6), At(6), At(4)}, false, 1,
          {"090105_080706", "090105_080704"}},
-        {"clock standing still: one wait, then its reading", {At(6)}, 1, {"090105_080706"}},
+        {"clock standing still: one wait, then its reading", {At(6)}, false, 1, {"090105_080706"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -227,15 +240,17 @@ TEST_F(Save, ASaveNeverTakesTheStampOfTheRunsPreviousSave)
         TScriptedClock clock{c.Readings};
         TSaveSession session = Session(clock);
         SaveOutputs(session, Sources("first\r\n", 10));
-        const std::set<std::string> firstSave = Files();
+        const std::set<std::string> firstSave = c.FirstSetRemoved ? std::set<std::string>{} : Files();
+        for (const auto& name : Files())
+            if (c.FirstSetRemoved) fs::remove(Dir / name);
         SaveOutputs(session, Sources("second\r\n", 20));
 
         EXPECT_EQ(clock.Waits, c.Waits);
-        EXPECT_EQ(clock.Calls, 10 + c.Waits);
+        EXPECT_EQ(clock.Calls, 2 + c.Waits);
         std::set<std::string> stamps;
         for (const auto& name : Files()) stamps.insert(name.substr(0, 13));
         EXPECT_EQ(stamps, c.Files);
-        EXPECT_EQ(Files().size(), c.Files.size() == 1 ? 5u : 10u);
+        EXPECT_EQ(Files().size(), 5 * c.Files.size());
         if (c.Files.size() == 1) continue;  // the standing clock's second save replaced the first
         for (const auto& name : firstSave) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "first\r\n", 10)) << name;
     }
@@ -360,7 +375,8 @@ TEST(Windows1250, NothingIsLostAroundUnmappableCharacters)
 TEST_F(Save, AnUncreatableFirstFileEndsTheSaveAndWritesNothing)
 {
     // A directory already holds the first bitmap's name: no file can be
-    // created under it, for root neither.
+    // created under it, for root neither. The save waits for the next second,
+    // but this clock stands still.
     fs::create_directory("090105_080706graf1.bmp");
     TScriptedClock clock{{Jan2009}};
     try {
@@ -370,9 +386,16 @@ TEST_F(Save, AnUncreatableFirstFileEndsTheSaveAndWritesNothing)
         EXPECT_EQ(error.Message(),
                   "Cannot create file \"" + Dir.string() + "/090105_080706graf1.bmp\". Is a directory");
     }
-    EXPECT_EQ(clock.Calls, 1);
+    EXPECT_EQ(clock.Calls, 2);
     EXPECT_EQ(Files(), std::set<std::string>{"090105_080706graf1.bmp"});
     EXPECT_TRUE(fs::is_empty("090105_080706graf1.bmp"));
+
+    // A clock that moves on saves in the next second beside it.
+    TScriptedClock moving{{Jan2009, At(7)}};
+    SaveOnce(moving, Sources("x"));
+    std::set<std::string> expected = Names("090105_080707", "090105_080707");
+    expected.insert("090105_080706graf1.bmp");
+    EXPECT_EQ(Files(), expected);
 }
 
 TEST_F(Save, ADirectoryWithoutWritePermissionGetsNoFile)
@@ -425,7 +448,7 @@ std::string SaveWithFileSizeLimit(const fs::path& dir, rlim_t limit, const std::
 TEST_F(Save, AFullDiskAtTheThirdFileWritesNoFileAndLeavesNoTemporary)
 {
     const std::string report = SaveWithFileSizeLimit(Dir, 4096, {1000, 4096, 10000, 10});
-    EXPECT_EQ(report, "asked 123, clock 3, error: Stream write error");
+    EXPECT_EQ(report, "asked 123, clock 1, error: Stream write error");
     EXPECT_TRUE(Files().empty());
 }
 
@@ -435,8 +458,9 @@ TEST_F(Save, AFailedSaveInTheSameSecondLeavesTheEarlierCompleteFiles)
     SaveOnce(clock, Sources("first\r\n", 3000));
     const std::set<std::string> complete = Files();
 
+    // The child's clock stands still: after one wait it replaces the set.
     const std::string report = SaveWithFileSizeLimit(Dir, 4096, {5000, 10, 10, 10});
-    EXPECT_EQ(report, "asked 1, clock 1, error: Stream write error");
+    EXPECT_EQ(report, "asked 1, clock 2, error: Stream write error");
     EXPECT_EQ(Files(), complete);
     for (int chart = 1; chart <= 4; ++chart)
         EXPECT_EQ(ReadFile("090105_080706graf" + std::to_string(chart) + ".bmp"), Bmp(chart, 3000));
@@ -501,17 +525,18 @@ bool AnonymousFilesWork(const fs::path& dir)
     return fd >= 0;
 }
 
-bool IsTemporaryOf(const std::string& name, const std::string& stamp)
+bool IsTemporary(const std::string& name)
 {
-    static const std::regex pattern(R"(\d{6}_\d{6}(graf[1-4]\.bmp|\.txt)\.[0-9a-f]{8}\.tmp)");
-    return name.starts_with(stamp) && std::regex_match(name, pattern);
+    static const std::regex pattern(R"(\.oscilator-[0-9a-f]{8}\.tmp)");
+    return std::regex_match(name, pattern);
 }
 
 TEST_F(Save, AWriteFailingAtTheThirdFileLeavesTheOldFilesAndNoTemporary)
 {
     for (const bool anonymous : {true, false}) {
         SCOPED_TRACE(anonymous ? "anonymous temporaries" : "named temporaries");
-        TScriptedClock old{{Jan2009}};
+        for (const auto& name : Files()) fs::remove(Dir / name);
+        TScriptedClock old{{At(5)}};
         SaveOnce(old, Sources("old\r\n", 30));
         const std::set<std::string> oldFiles = Files();
 
@@ -521,7 +546,7 @@ TEST_F(Save, AWriteFailingAtTheThirdFileLeavesTheOldFilesAndNoTemporary)
         const TWriteFunction working = session.Write;
         session.Write = FailingAtFile(3);
         EXPECT_EQ(SaveError(session, Sources("new\r\n", 40)), "Stream write error");
-        EXPECT_EQ(clock.Calls, 3);
+        EXPECT_EQ(clock.Calls, 1);
         EXPECT_EQ(Files(), oldFiles);
         for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "old\r\n", 30)) << name;
 
@@ -530,8 +555,11 @@ TEST_F(Save, AWriteFailingAtTheThirdFileLeavesTheOldFilesAndNoTemporary)
         session.Write = working;
         SaveOutputs(session, Sources("new\r\n", 40));
         EXPECT_EQ(clock.Waits, 0);
-        EXPECT_EQ(Files(), oldFiles);
-        for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "new\r\n", 40)) << name;
+        std::set<std::string> expected = oldFiles;
+        expected.merge(Names("090105_080706", "090105_080706"));
+        EXPECT_EQ(Files(), expected);
+        for (const auto& name : oldFiles) EXPECT_EQ(ReadFile(Dir / name), Saved(name, "old\r\n", 30)) << name;
+        EXPECT_EQ(ReadFile("090105_080706.txt"), "new\r\n");
     }
 }
 
@@ -559,7 +587,7 @@ TEST_F(Save, ASaveKilledBeforeRenamingChangesNoFileAndItsTemporariesGoWithTheNex
         std::set_difference(now.begin(), now.end(), oldFiles.begin(), oldFiles.end(), std::inserter(left, left.end()));
         // Anonymous files vanish with the process that made them.
         EXPECT_EQ(left.size(), anonymous && AnonymousFilesWork(Dir) ? 0u : 5u);
-        for (const auto& name : left) EXPECT_TRUE(IsTemporaryOf(name, "090105_080706")) << name;
+        for (const auto& name : left) EXPECT_TRUE(IsTemporary(name)) << name;
 
         TScriptedClock later{{At(7)}};
         SaveOnce(later, Sources("later\r\n"));
@@ -572,9 +600,13 @@ TEST_F(Save, ASaveKilledBeforeRenamingChangesNoFileAndItsTemporariesGoWithTheNex
 TEST_F(Save, ASaveRemovesStaleTemporariesOfItsOwnAndNothingElse)
 {
     const auto make = [](const fs::path& path) { std::ofstream(path) << "x"; };
-    const std::string stale[] = {"090105_080706graf1.bmp.0123abcd.tmp", "991231_235959.txt.ffffffff.tmp",
+    // Of this version, of an export, and as earlier versions named them.
+    const std::string stale[] = {".oscilator-0123abcd.tmp", ".oscilator-ffffffff.tmp",
+                                 "090105_080706graf1.bmp.0123abcd.tmp", "991231_235959.txt.ffffffff.tmp",
                                  "000101_000000graf4.bmp.00000000.tmp"};
     const std::string others[] = {
+        ".oscilator-0123ABCD.tmp", ".oscilator-0123abc.tmp", "oscilator-0123abcd.tmp", ".oscilator-0123abcd.tmp~",
+        ".oscilator-0123abcd.ready.tmp", "graf.png.0123abcd.tmp",
         "090105_080706graf1.bmp.0123ABCD.tmp", "090105_080706graf1.bmp.0123abc.tmp",
         "090105_080706graf1.bmp.tmp",          "090105_080706graf5.bmp.0123abcd.tmp",
         "090105_080706graf1.bmp.0123abcd.tmp.bak", "x090105_080706.txt.0123abcd.tmp",
@@ -584,13 +616,13 @@ TEST_F(Save, ASaveRemovesStaleTemporariesOfItsOwnAndNothingElse)
     for (const auto& name : stale) make(Dir / name);
     for (const auto& name : others) make(Dir / name);
     // A save of another instance in progress holds its temporary's lock.
-    const std::string live = "090105_080706graf2.bmp.89abcdef.tmp";
+    const std::string live = ".oscilator-89abcdef.tmp";
     make(Dir / live);
     const int liveFd = open((Dir / live).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
     // Named like a temporary, but no regular file, or not in the directory saved to.
-    fs::create_directory(Dir / "090105_080706graf3.bmp.0123abcd.tmp");
-    fs::create_symlink(Dir / "target", Dir / "090105_080706graf4.bmp.0123abcd.tmp");
+    fs::create_directory(Dir / ".oscilator-01234567.tmp");
+    fs::create_symlink(Dir / "target", Dir / ".oscilator-89abcdee.tmp");
     fs::create_directory(Dir / "sub");
     make(Dir / "sub" / stale[0]);
 
@@ -600,7 +632,7 @@ TEST_F(Save, ASaveRemovesStaleTemporariesOfItsOwnAndNothingElse)
 
     std::set<std::string> expected = Names("090105_080709", "090105_080709");
     expected.insert(std::begin(others), std::end(others));
-    expected.insert({live, "090105_080706graf3.bmp.0123abcd.tmp", "090105_080706graf4.bmp.0123abcd.tmp", "sub"});
+    expected.insert({live, ".oscilator-01234567.tmp", ".oscilator-89abcdee.tmp", "sub"});
     EXPECT_EQ(Files(), expected);
     EXPECT_EQ(Files(Dir / "sub"), std::set<std::string>{stale[0]});
 }
