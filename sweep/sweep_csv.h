@@ -1,0 +1,13 @@
+#pragma once
+// The sweep as CSV, for "Uložiť body ako CSV…" of the analysis diagram: UTF-8,
+// CR LF line ends, the header v0,x_min,x_max,w_max,A1,A2,regime and one row per
+// finished speed in ascending speed order, every number in the shortest text
+// that reads back as the same double and the regime as its Slovak word. A
+// "chyba" row has its speed and empty number columns; speeds a cancelled
+// sweep did not reach have no row.
+#include <span>
+#include <string>
+
+#include "sweep/sweep.h"
+
+std::string SweepCsv(std::span<const TSweepRow> rows);

@@ -1,0 +1,48 @@
+#pragma once
+// Every Slovak text of the belt-speed sweep, so that the desktop window and the
+// page say the same thing. Messages end without a full stop: the error box adds
+// it (frontend/error_box_text.h).
+#include <array>
+#include <string_view>
+
+#include "model/param_table.h"
+
+// Words of the regimes, as the diagram's legend and the CSV show them.
+inline constexpr std::string_view RegimeGrowing = "rast";
+inline constexpr std::string_view RegimeDecaying = "útlm";
+inline constexpr std::string_view RegimeRest = "pokoj";
+inline constexpr std::string_view RegimeStickSlip = "stick-slip";
+inline constexpr std::string_view RegimePureSlip = "čisté kĺzanie";
+inline constexpr std::string_view RegimeError = "chyba";
+
+// The three ways of starting each speed.
+inline constexpr std::string_view ModeFromRestName = "od pokoja";
+inline constexpr std::string_view ModeContinuedUpName = "nadväzne nahor";
+inline constexpr std::string_view ModeContinuedDownName = "nadväzne nadol";
+
+// The four sweep inputs in their order (from, to, count, steps): label, start
+// text, hint (start value and the interval, as the main fields' hints) and the
+// keystroke filter.
+struct TSweepInputSpec {
+    std::string_view Label;
+    std::string_view StartText;
+    std::string_view Hint;
+    TFilterKind Filter;
+};
+inline constexpr std::array<TSweepInputSpec, 4> SweepInputs = {{
+    {"rýchlosť pásu od [m/s]:", "1", "1 <-1000; 1000>", TFilterKind::SignedDecimal},
+    {"rýchlosť pásu do [m/s]:", "30", "30 <-1000; 1000>", TFilterKind::SignedDecimal},
+    {"počet rýchlostí:", "200", "200 <2; 2000>", TFilterKind::Digits},
+    {"počet krokov na rýchlosť:", "100000", "100000 <10; 10000000>", TFilterKind::Digits},
+}};
+inline constexpr std::string_view SweepModeLabel = "spôsob:";
+
+// Bad sweep inputs. The speed range message names the belt-speed field's
+// enforced interval, written where "%" stands.
+inline constexpr std::string_view MsgSweepSpeedRange = "Rýchlosť pásu musí byť v rozsahu %";
+inline constexpr std::string_view MsgSweepSpeedOrder = "Rýchlosť pásu „od“ musí byť menšia ako „do“";
+inline constexpr std::string_view MsgSweepCount = "Počet rýchlostí musí byť od 2 do 2000";
+inline constexpr std::string_view MsgSweepSteps = "Počet krokov na rýchlosť musí byť od 10 do 10000000";
+
+// The CSV's header line (without its line end).
+inline constexpr std::string_view SweepCsvHeader = "v0,x_min,x_max,w_max,A1,A2,regime";

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "model/param_table.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_csv.h"
+
+namespace {
+
+TSweepRequest Request(int count, int steps, TSweepMode mode = TSweepMode::FromRest)
+{
+    TSweepSettings s;
+    s.From = 1, s.To = 30, s.Count = count, s.Steps = steps, s.Mode = mode;
+    return MakeSweepRequest(StartParams(), s);
+}
+
+// Runs the sweep on its own thread, as a window would, and sets the cancel
+// flag once `speedsBeforeCancel` speeds are done.
+std::vector<TSweepRow> CancelledRun(const TSweepRequest& request, TSweepControl& control, int speedsBeforeCancel,
+                                    unsigned threads)
+{
+    std::vector<TSweepRow> rows;
+    std::thread worker([&] { rows = RunSweep(request, &control, threads); });
+    while (control.SpeedsDone.load() < speedsBeforeCancel) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    control.Cancel = true;
+    worker.join();
+    return rows;
+}
+
+int DoneCount(const std::vector<TSweepRow>& rows)
+{
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const TSweepRow& r) { return r.Done(); }));
+}
+
+TEST(SweepControl, CancelKeepsTheFinishedSpeeds)
+{
+    // Groups one after another on one thread: the flag is set once the first
+    // group's 16 speeds are done, and the group running then stops within a
+    // few thousand steps.
+    const TSweepRequest request = Request(40, 1000000);
+    TSweepControl control;
+    const std::vector<TSweepRow> rows = CancelledRun(request, control, 16, 1);
+    ASSERT_EQ(rows.size(), 40u);
+    const int done = control.SpeedsDone.load();
+    EXPECT_EQ(DoneCount(rows), done);
+    EXPECT_EQ(done % 16, 0);
+    EXPECT_GE(done, 16);
+    EXPECT_LT(done, 40);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(rows[i].Done(), i < done) << i;
+    EXPECT_LT(control.LaneStepsDone.load(), TotalLaneSteps(request));
+
+    // What was finished equals an uncancelled run of the same speeds.
+    const std::vector<TSweepRow> part = RunSweepPart(request, 0, 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(rows[i].Regime, part[i].Regime);
+        EXPECT_EQ(rows[i].XMin, part[i].XMin);
+        EXPECT_EQ(rows[i].A2, part[i].A2);
+    }
+    // The CSV has the finished rows only.
+    const std::string csv = SweepCsv(rows);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + done);
+}
+
+TEST(SweepControl, CancelOnEveryCore)
+{
+    const TSweepRequest request = Request(200, 1000000);
+    TSweepControl control;
+    const std::vector<TSweepRow> rows = CancelledRun(request, control, 1, 0);
+    // Whichever groups finished before the flag, their rows are complete and counted.
+    EXPECT_EQ(DoneCount(rows), control.SpeedsDone.load());
+    EXPECT_GE(DoneCount(rows), 1);
+    EXPECT_LT(DoneCount(rows), 200);
+    for (const TSweepRow& row : rows)
+        if (row.Done()) {
+            EXPECT_NE(row.Regime, TSweepRegime::Error);
+        }
+}
+
+TEST(SweepControl, CancelAContinuedSweep)
+{
+    for (TSweepMode mode : {TSweepMode::ContinuedUp, TSweepMode::ContinuedDown}) {
+        const TSweepRequest request = Request(30, 1000000, mode);
+        TSweepControl control;
+        const std::vector<TSweepRow> rows = CancelledRun(request, control, 3, 0);
+        const int done = control.SpeedsDone.load();
+        EXPECT_EQ(DoneCount(rows), done);
+        EXPECT_LT(done, 30);
+        // The finished speeds are the first ones in sweep order.
+        for (int i = 0; i < 30; ++i) {
+            const int order = mode == TSweepMode::ContinuedUp ? i : 29 - i;
+            EXPECT_EQ(rows[i].Done(), order < done) << i;
+        }
+    }
+}
+
+TEST(SweepControl, CancelledBeforeItStarts)
+{
+    TSweepControl control;
+    control.Cancel = true;
+    for (TSweepMode mode : {TSweepMode::FromRest, TSweepMode::ContinuedDown}) {
+        const std::vector<TSweepRow> rows = RunSweep(Request(50, 1000000, mode), &control);
+        EXPECT_EQ(DoneCount(rows), 0);
+        EXPECT_EQ(rows[49].Speed, 30);  // the rows still name their speeds
+    }
+    EXPECT_EQ(control.LaneStepsDone.load(), 0);
+    EXPECT_EQ(control.SpeedsDone.load(), 0);
+}
+
+TEST(SweepControl, ProgressRisesToTheTotal)
+{
+    for (TSweepMode mode : {TSweepMode::FromRest, TSweepMode::ContinuedUp}) {
+        // 37 speeds: the last group has 5 real lanes, and padding does not count.
+        const TSweepRequest request = Request(37, mode == TSweepMode::FromRest ? 400000 : 40000, mode);
+        TSweepControl control;
+        std::atomic<bool> finished{false};
+        std::thread worker([&] { RunSweep(request, &control, 2), finished = true; });
+        std::int64_t last = 0;
+        int lastSpeeds = 0, distinct = 0;
+        while (!finished) {
+            const std::int64_t now = control.LaneStepsDone.load();
+            const int speeds = control.SpeedsDone.load();
+            EXPECT_GE(now, last);
+            EXPECT_GE(speeds, lastSpeeds);
+            EXPECT_LE(now, TotalLaneSteps(request));
+            distinct += now != last;
+            last = now, lastSpeeds = speeds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        worker.join();
+        EXPECT_EQ(control.LaneStepsDone.load(), TotalLaneSteps(request));
+        EXPECT_EQ(control.SpeedsDone.load(), 37);
+        EXPECT_GE(distinct, 3) << "progress moves while the sweep runs";
+    }
+}
+
+}  // namespace
