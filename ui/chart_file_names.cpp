@@ -29,6 +29,16 @@ QStringList FiltersOf(std::span<const TFileFormatChoice> formats)
     return filters;
 }
 
+std::vector<TFileFormatChoice> FormatsOf(const QStringList& filters)
+{
+    std::vector<TFileFormatChoice> formats;
+    for (const QString& filter : filters)
+        for (const auto offered : {PictureFormats(), PointFormats()})
+            for (const TFileFormatChoice& format : offered)
+                if (format.Filter == filter) formats.push_back(format);
+    return formats;
+}
+
 QString FileNameSafe(const QString& title)
 {
     QString safe;

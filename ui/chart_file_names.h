@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 enum class TChartFileFormat { Png, Svg, Pdf, Csv };
 
@@ -19,6 +20,9 @@ std::span<const TFileFormatChoice> PictureFormats();
 std::span<const TFileFormatChoice> PointFormats();
 
 QStringList FiltersOf(std::span<const TFileFormatChoice> formats);
+
+// The formats offered under `filters` (as FiltersOf gave them), in their order.
+std::vector<TFileFormatChoice> FormatsOf(const QStringList& filters);
 
 // The title in letters, digits, '-' and '_' alone, diacritics dropped:
 // "f() vs. rýchlosť" gives "f_vs_rychlost".

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,6 +15,7 @@
 #include "ui/chart_panel.h"
 #include "ui/point_readout.h"
 #include "ui/points_csv.h"
+#include "ui/save_file_dialog.h"
 #include "ui/all_or_none_files.h"
 
 namespace {
@@ -37,8 +37,7 @@ void WriteChosenFile(const QString& path, const QByteArray& bytes)
 
 QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selectedFilter)
 {
-    return QFileDialog::getSaveFileName(request.Parent, request.Caption, request.ProposedPath,
-                                        request.Filters.join(QStringLiteral(";;")), &selectedFilter);
+    return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
 }
 
 TChartMenu::TChartMenu(TChartPanel* chart, const TChartLabels& labels, TChartMenuHost& host)

@@ -597,6 +597,156 @@ TEST_F(Save, ASaveKilledBeforeRenamingChangesNoFileAndItsTemporariesGoWithTheNex
     }
 }
 
+// A save stopped (killed) or failing right after one step of writing its set.
+TStepHook StopAfter(TWriteStep stopStep, std::size_t stopFile, bool kill)
+{
+    return [=](TWriteStep step, std::size_t file) {
+        if (step != stopStep || file != stopFile) return;
+        if (kill) raise(SIGKILL);
+        RaiseError("stopped");
+    };
+}
+
+// The program's own names besides the saved files: temporaries and markers.
+std::pair<int, int> TemporariesAndMarkers(const std::set<std::string>& names)
+{
+    static const std::regex marker(R"(\.oscilator-[0-9a-f]{8}\.ready)");
+    std::pair<int, int> count;
+    for (const auto& name : names) {
+        count.first += IsTemporary(name);
+        count.second += std::regex_match(name, marker);
+    }
+    return count;
+}
+
+TEST_F(Save, AStopOrFailureAfterAnyStepReplacesAllOrNoneAndTheNextStartOrSaveFinishesIt)
+{
+    using enum TWriteStep;
+    // After the step: how many new files have their names (the first ones),
+    // the temporaries a killed save leaves with anonymous and with named
+    // temporaries, and whether the set was recorded complete. A failing save
+    // removes its temporaries until the set is recorded.
+    const struct {
+        TWriteStep Step;
+        std::size_t File;
+        int Placed, LeftAnonymous, LeftNamed;
+        bool Recorded;
+    } cases[] = {
+        {Written, 0, 0, 0, 1, false}, {Written, 1, 0, 0, 2, false}, {Written, 2, 0, 0, 3, false},
+        {Written, 3, 0, 0, 4, false}, {Written, 4, 0, 0, 5, false},
+        {Flushed, 0, 0, 0, 5, false}, {Flushed, 1, 0, 0, 5, false}, {Flushed, 2, 0, 0, 5, false},
+        {Flushed, 3, 0, 0, 5, false}, {Flushed, 4, 0, 0, 5, false},
+        {Named, 0, 0, 1, 5, false},   {Named, 1, 0, 2, 5, false},   {Named, 2, 0, 3, 5, false},
+        {Named, 3, 0, 4, 5, false},   {Named, 4, 0, 5, 5, false},
+        {Recorded, 0, 0, 5, 5, true},
+        {Renamed, 0, 1, 4, 4, true},  {Renamed, 1, 2, 3, 3, true},  {Renamed, 2, 3, 2, 2, true},
+        {Renamed, 3, 4, 1, 1, true},  {Renamed, 4, 5, 0, 0, true},
+    };
+    const char* const stepNames[] = {"written", "flushed", "named", "recorded", "renamed"};
+    // In memory where there is a tmpfs: some 2,000 flushes cost nothing there.
+    std::string inMemory = "/dev/shm/oscilator-save-XXXXXX";
+    const fs::path onDisk = Dir;
+    if (fs::is_directory("/dev/shm") && mkdtemp(inMemory.data())) Dir = inMemory;
+    const std::set<std::string> set = Names("090105_080706", "090105_080706");
+    std::set<std::string> withLater = set;
+    withLater.merge(Names("090105_080707", "090105_080707"));
+    for (const bool anonymous : {true, false}) {
+        for (const bool kill : {true, false}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(kill ? "killed" : "failing") + " after " + stepNames[int(c.Step)] + " " +
+                             std::to_string(c.File + 1) + (anonymous ? ", anonymous" : ", named") + " temporaries");
+                for (const auto& name : Files()) fs::remove(Dir / name);
+                TScriptedClock old{{Jan2009}};
+                SaveOnce(old, Sources("old\r\n", 30));
+
+                // The save takes the old set's stamp (its clock stands still)
+                // and replaces it.
+                TScriptedClock clock{{Jan2009, Jan2009, At(7)}};
+                TSaveSession session = Session(clock);
+                session.AnonymousTemporaries = anonymous;
+                session.AfterStep = StopAfter(c.Step, c.File, kill);
+                if (kill)
+                    EXPECT_EQ(InChild([&] {
+                                  SaveOutputs(session, Sources("new\r\n", 40));
+                                  return std::string("not killed");
+                              }),
+                              "child died with signal 9");
+                else
+                    EXPECT_EQ(SaveError(session, Sources("new\r\n", 40)), "stopped");
+
+                const int left = kill && !c.Recorded ? (anonymous && AnonymousFilesWork(Dir) ? c.LeftAnonymous : c.LeftNamed)
+                                 : c.Recorded        ? c.LeftNamed
+                                                     : 0;
+                EXPECT_EQ(TemporariesAndMarkers(Files()), std::make_pair(left, c.Recorded ? 1 : 0));
+                int index = 0;
+                for (const auto& name : {"090105_080706graf1.bmp", "090105_080706graf2.bmp", "090105_080706graf3.bmp",
+                                          "090105_080706graf4.bmp", "090105_080706.txt"})
+                    EXPECT_EQ(ReadFile(Dir / name), index++ < c.Placed ? Saved(name, "new\r\n", 40) : Saved(name, "old\r\n", 30))
+                        << name;
+
+                // The next start (a new session) after a kill, the next save
+                // of the same session after a failure.
+                TScriptedClock later{{At(7)}};
+                TSaveSession next = kill ? Session(later) : std::move(session);
+                next.AfterStep = nullptr;
+                if (kill) EXPECT_EQ(Files(), set) << "finished or removed at the start";
+                SaveOutputs(next, Sources("later\r\n", 50));
+                EXPECT_EQ(Files(), withLater);
+                for (const auto& name : set)
+                    EXPECT_EQ(ReadFile(Dir / name), c.Recorded ? Saved(name, "new\r\n", 40) : Saved(name, "old\r\n", 30))
+                        << name;
+            }
+        }
+    }
+    if (Dir != onDisk) fs::remove_all(Dir);
+    Dir = onDisk;
+}
+
+TEST_F(Save, TwoInstancesSavingInOneSecondKeepBothSets)
+{
+    // The first instance tells the second to save as soon as it has written
+    // its first file, then takes its time: the second must wait for the
+    // directory, find the first's set and take the next second.
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        close(started[0]);
+        TScriptedClock clock{{Jan2009}};
+        TSaveSession session = Session(clock);
+        session.AfterStep = [&](TWriteStep step, std::size_t file) {
+            if (step != TWriteStep::Written || file != 0) return;
+            if (write(started[1], "!", 1) != 1) _exit(2);
+            usleep(300'000);
+        };
+        try {
+            SaveOutputs(session, Sources("first\r\n", 50));
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(started[1]);
+    char signal = 0;
+    ASSERT_EQ(read(started[0], &signal, 1), 1);
+    close(started[0]);
+
+    TScriptedClock clock{{Jan2009, At(7)}};
+    SaveOnce(clock, Sources("second\r\n", 70));
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(clock.Waits, 1);
+    std::set<std::string> both = Names("090105_080706", "090105_080706");
+    both.merge(Names("090105_080707", "090105_080707"));
+    EXPECT_EQ(Files(), both);
+    for (const auto& name : Names("090105_080706", "090105_080706"))
+        EXPECT_EQ(ReadFile(Dir / name), Saved(name, "first\r\n", 50)) << name;
+    for (const auto& name : Names("090105_080707", "090105_080707"))
+        EXPECT_EQ(ReadFile(Dir / name), Saved(name, "second\r\n", 70)) << name;
+}
+
 TEST_F(Save, ASaveRemovesStaleTemporariesOfItsOwnAndNothingElse)
 {
     const auto make = [](const fs::path& path) { std::ofstream(path) << "x"; };

@@ -1,0 +1,252 @@
+// The all-or-none writer as the chart exports use it (one chosen file), and
+// what any writer must cope with: the permission bits of the file it
+// replaces, what a killed writer left, names of up to 255 bytes and
+// directories deeper than one system call takes.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "child_process.h"
+#include "error_of.h"
+#include "ui/all_or_none_files.h"
+#include "ui/save_outputs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAt(int dirFd, const std::string& name)
+{
+    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "(missing)";
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, std::size_t(got));
+    close(fd);
+    return bytes;
+}
+
+std::set<std::string> NamesAt(int dirFd)
+{
+    std::set<std::string> names;
+    DIR* const dir = fdopendir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+// Removes `name` in `dirFd` and all below it, by descriptors: paths this deep
+// are too long for the system calls that std::filesystem makes.
+void RemoveTree(int dirFd, const std::string& name)
+{
+    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        for (const std::string& entry : NamesAt(fd)) RemoveTree(fd, entry);
+        close(fd);
+        unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+    } else {
+        unlinkat(dirFd, name.c_str(), 0);
+    }
+}
+
+class AllOrNoneFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "oscilator-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+        DirFd = open(Dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    void TearDown() override
+    {
+        close(DirFd);
+        const int parent = open(Dir.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        RemoveTree(parent, Dir.filename().string());
+        close(parent);
+    }
+    std::set<std::string> Names() const { return NamesAt(DirFd); }
+    void Make(const std::string& name, const std::string& bytes = "x") const { std::ofstream(Dir / name) << bytes; }
+
+    fs::path Dir;
+    int DirFd = -1;
+};
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_F(AllOrNoneFiles, AReplacedFileKeepsItsPermissionBits)
+{
+    for (const mode_t mode : {0600, 0640, 0604, 0755, 0620}) {
+        SCOPED_TRACE(mode);
+        const fs::path path = Dir / "graf.png";
+        Make("graf.png", "old");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        WriteFileAllOrNone(path.string(), "new bytes");
+        EXPECT_EQ(ReadAt(DirFd, "graf.png"), "new bytes");
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(Names(), std::set<std::string>{"graf.png"});
+    }
+}
+
+TEST_F(AllOrNoneFiles, WhatAKilledExportLeftGoesWithTheNextExportOrSaveThere)
+{
+    for (const bool nextIsASave : {false, true}) {
+        SCOPED_TRACE(nextIsASave ? "next: a save" : "next: an export");
+        for (const std::string& name : Names()) fs::remove(Dir / name);
+        // Killed once its bytes are written, under a named temporary.
+        const std::string report = InChild([&] {
+            TWriteOptions options;
+            options.AnonymousTemporaries = false;
+            options.AfterStep = [](TWriteStep step, std::size_t) {
+                if (step == TWriteStep::Written) raise(SIGKILL);
+            };
+            WriteFileAllOrNone((Dir / "graf.png").string(), "killed", options);
+            return std::string("not killed");
+        });
+        EXPECT_EQ(report, "child died with signal 9");
+        const std::set<std::string> killed = Names();
+        ASSERT_EQ(killed.size(), 1u);
+        EXPECT_TRUE(killed.begin()->starts_with(".oscilator-")) << *killed.begin();
+
+        // As earlier versions named an export's temporaries; another
+        // instance's export in progress holds its temporary.
+        Make("graf.png.0123abcd.tmp");
+        Make("body.csv.0123abcd.tmp");
+        Make(".oscilator-89abcdef.tmp");
+        const int live = open((Dir / ".oscilator-89abcdef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+        if (nextIsASave) {
+            TSaveSession session(Dir.string());
+            session.Clock = [] { return TClockReading{2009, 1, 5, 8, 7, 6}; };
+            SaveOutputs(session, {[](int) { return std::string("bmp"); }, [] { return std::string("log"); }});
+            EXPECT_EQ(Names(), (std::set<std::string>{".oscilator-89abcdef.tmp", "body.csv.0123abcd.tmp",
+                                                      "graf.png.0123abcd.tmp", "090105_080706graf1.bmp",
+                                                      "090105_080706graf2.bmp", "090105_080706graf3.bmp",
+                                                      "090105_080706graf4.bmp", "090105_080706.txt"}));
+        } else {
+            WriteFileAllOrNone((Dir / "graf.png").string(), "next");
+            EXPECT_EQ(Names(), (std::set<std::string>{".oscilator-89abcdef.tmp", "body.csv.0123abcd.tmp", "graf.png"}));
+        }
+        close(live);
+    }
+}
+
+TEST_F(AllOrNoneFiles, NamesOfUpTo255BytesAreWrittenLongerOnesNamedInTheMessage)
+{
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(anonymous ? "anonymous temporaries" : "named temporaries");
+        TWriteOptions options;
+        options.AnonymousTemporaries = anonymous;
+        for (const std::size_t length : {243, 250, 254, 255}) {
+            const std::string name = std::string(length - 4, 'n') + ".png";
+            WriteFileAllOrNone((Dir / name).string(), "first", options);
+            WriteFileAllOrNone((Dir / name).string(), "second", options);
+            EXPECT_EQ(ReadAt(DirFd, name), "second") << length;
+            fs::remove(Dir / name);
+        }
+        const std::string tooLong = (Dir / (std::string(252, 'n') + ".png")).string();
+        EXPECT_EQ(ErrorOf([&] { WriteFileAllOrNone(tooLong, "bytes", options); }),
+                  "Cannot create file \"" + tooLong + "\". File name too long");
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+// 23 directories of 200-byte names below `fd`: a path of over 4,600 bytes,
+// where one system call takes at most 4,096.
+constexpr int DeepLevels = 23;
+const std::string DeepName(200, 'd');
+
+// The deepest directory's parent, opened.
+int MakeDeep(int fd)
+{
+    fd = dup(fd);
+    for (int level = 0; level < DeepLevels - 1; ++level) {
+        mkdirat(fd, DeepName.c_str(), 0700);
+        const int next = openat(fd, DeepName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    mkdirat(fd, DeepName.c_str(), 0700);
+    return fd;
+}
+
+std::string DeepPath(const fs::path& base)
+{
+    std::string path = base.string();
+    for (int level = 0; level < DeepLevels; ++level) path += "/" + DeepName;
+    return path;
+}
+
+TEST_F(AllOrNoneFiles, ADeepDirectoryTakesExportsAndSavesAndIsUsedAgainWhenCreatedAgain)
+{
+    const int parent = MakeDeep(DirFd);
+    ASSERT_GE(parent, 0);
+    const std::string deep = DeepPath(Dir);
+    ASSERT_GT(deep.size(), 4096u);
+    const auto deepFd = [&] { return openat(parent, DeepName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); };
+
+    WriteFileAllOrNone(deep + "/graf.png", "export");
+    int fd = deepFd();
+    EXPECT_EQ(ReadAt(fd, "graf.png"), "export");
+    close(fd);
+
+    // Started in the deep directory.
+    const fs::path previous = fs::current_path();
+    fd = deepFd();
+    ASSERT_EQ(fchdir(fd), 0);
+    close(fd);
+    const std::string start = StartDirectory();
+    fs::current_path(previous);
+    EXPECT_EQ(start, fs::canonical(Dir).string() + deep.substr(Dir.string().size()));
+
+    TSaveSession session(start);
+    session.Clock = [] { return TClockReading{2009, 1, 5, 8, 7, 6}; };
+    int seconds = 6;
+    session.WaitForNextSecond = [&] {
+        ++seconds;
+        session.Clock = [=] { return TClockReading{2009, 1, 5, 8, 7, seconds}; };
+    };
+    const TSaveSources sources{[](int chart) { return std::string(std::size_t(chart), 'b'); },
+                               [] { return std::string("log"); }};
+    SaveOutputs(session, sources);
+    fd = deepFd();
+    EXPECT_EQ(NamesAt(fd), (std::set<std::string>{"graf.png", "090105_080706graf1.bmp", "090105_080706graf2.bmp",
+                                                   "090105_080706graf3.bmp", "090105_080706graf4.bmp",
+                                                   "090105_080706.txt"}));
+    EXPECT_EQ(ReadAt(fd, "090105_080706graf3.bmp"), "bbb");
+    close(fd);
+
+    // Removed: the message names the whole path. Created again: used again.
+    RemoveTree(parent, DeepName);
+    EXPECT_EQ(ErrorOf([&] { SaveOutputs(session, sources); }),
+              "Cannot create file \"" + start + "/090105_080706graf1.bmp\". No such file or directory");
+    ASSERT_EQ(mkdirat(parent, DeepName.c_str(), 0700), 0);
+    SaveOutputs(session, sources);
+    fd = deepFd();
+    EXPECT_EQ(NamesAt(fd), (std::set<std::string>{"090105_080707graf1.bmp", "090105_080707graf2.bmp",
+                                                   "090105_080707graf3.bmp", "090105_080707graf4.bmp",
+                                                   "090105_080707.txt"}));
+    close(fd);
+    close(parent);
+}
+
+}  // namespace

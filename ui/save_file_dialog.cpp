@@ -1,0 +1,97 @@
+#include "ui/save_file_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "ui/chart_file_names.h"
+
+namespace {
+
+// Qt's own dialog opens at a size of its own, taller than a small screen at a
+// scale of 2 (1366 x 768 shows 683 x 384): it is fitted to the screen's free
+// area at its first show.
+class TSaveFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (Fitted || event->spontaneous()) return;
+        Fitted = true;
+        FitToScreen();
+    }
+
+private:
+    void FitToScreen()
+    {
+        const QScreen* const screen = this->screen();
+        if (!screen) return;
+        const QRect free = screen->availableGeometry();
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QSize fitted = size().boundedTo(free.size() - frameExtra);
+        if (fitted != size()) resize(fitted);
+        const QSize outer = fitted + frameExtra;
+        const QPoint wanted = pos();  // of the outer frame
+        const int x = std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+        const int y = std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
+        if (QPoint(x, y) != wanted) move(x, y);
+    }
+
+    bool Fitted = false;
+};
+
+bool Exists(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
+}
+
+}  // namespace
+
+QString AskForSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
+                       const QStringList& filters, QString& selectedFilter)
+{
+    TSaveFileDialog dialog(parent, caption, proposedPath, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt asks about the name typed, in English buttons (Qt's Slovak catalogue
+    // has no texts for the standard buttons of Qt 6); the question below is
+    // about the file written, extension added.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("&Uložiť"));
+    dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Zrušiť"));
+    if (!selectedFilter.isEmpty()) dialog.selectNameFilter(selectedFilter);
+    const std::vector<TFileFormatChoice> formats = FormatsOf(filters);
+    // After "Nie" the dialog comes back as the user left it.
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (chosen.isEmpty()) break;
+        selectedFilter = dialog.selectedNameFilter();
+        const QString path = formats.empty() ? chosen : WithFormat(chosen, selectedFilter, formats).Path;
+        if (!Exists(path) || ConfirmReplace(parent, caption, path)) return path;
+    }
+    return {};
+}
+
+bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, caption,
+                    QString::fromUtf8("%1 už existuje.\nChcete ho nahradiť?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* const yes = box.addButton(QString::fromUtf8("Án&o"), QMessageBox::YesRole);
+    QPushButton* const no = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
