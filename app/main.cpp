@@ -3,6 +3,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/form1.h"
+#include "ui/program_settings.h"
 #include "ui/qt_translation.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.oscilator.Oscilator"));
     InstallQtTranslation(application);
     application.setWindowIcon(AppIcon());
+    ApplyProgramSettings();
     TForm1 Form1;
     Form1.show();
     return application.exec();

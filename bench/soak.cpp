@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/form1.h"
+#include "ui/program_settings.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ApplyProgramSettings();
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
     const auto times = [scale](int n) { return static_cast<int>(n * scale); };
 

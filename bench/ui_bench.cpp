@@ -30,9 +30,11 @@
 #include "runs/memory_sinks.h"
 #include "runs/sim_state.h"
 #include "ui/app_icon.h"
-#include "ui/chart_labels.h"
+#include "model/chart_table.h"
 #include "ui/form1.h"
 #include "ui/point_readout.h"
+#include "ui/program_settings.h"
+#include "ui/qt_text.h"
 #include "ui/qt_translation.h"
 
 namespace {
@@ -267,13 +269,13 @@ void BM_ReadoutAfter1000StepRun(benchmark::State& state)
     TBenchForm b("1000");
     b.ClickAndShow(b.Button("Button1"));
     const TChartPanel& chart = *b.Form->Chart(2);
-    const TChartLabels& labels = ChartLabels(2);
+    const QString x = QtText(ChartOfSlot(2).XQuantity), y = QtText(ChartOfSlot(2).YQuantity);
     int index = 0, found = 0;
     for (auto _ : state) {
         const QPointF p = chart.PointAt(index);
         const QPointF at(chart.xAxis->coordToPixel(p.x()) + 2, chart.yAxis->coordToPixel(p.y()) - 1);
         if (const auto nearest = NearestPoint(chart, at)) {
-            benchmark::DoNotOptimize(ReadoutText(chart.PointAt(*nearest), labels.XQuantity, labels.YQuantity));
+            benchmark::DoNotOptimize(ReadoutText(chart.PointAt(*nearest), x, y));
             ++found;
         }
         index = (index + 1) % chart.PointCount();
@@ -444,6 +446,7 @@ void SetUpApplication(QApplication& application)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.oscilator.Oscilator"));
     InstallQtTranslation(application);
     application.setWindowIcon(AppIcon());
+    ApplyProgramSettings();
 }
 
 // The first paint of any of a window's widgets (the window itself may have
@@ -517,6 +520,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     QApplication application(argc, argv);
+    ApplyProgramSettings();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int ScreenDpi = 96;  // chart pixels are logical pixels of this density
 
-QSize ChartSize() { return {TChartPanel::PanelWidth, TChartPanel::PanelHeight}; }
+QSize ChartSize() { return {ChartWidth, ChartHeight}; }
 
 // Vector output draws every line and label itself, at exact coordinates.
 void DrawVectors(TChartPanel& chart, QPaintDevice& device)

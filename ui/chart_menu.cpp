@@ -16,6 +16,7 @@
 #include "ui/point_readout.h"
 #include "ui/points_csv.h"
 #include "ui/save_file_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/all_or_none_files.h"
 
 namespace {
@@ -40,8 +41,13 @@ QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selec
     return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
 }
 
-TChartMenu::TChartMenu(TChartPanel* chart, const TChartLabels& labels, TChartMenuHost& host)
-    : QObject(chart), Chart(chart), Labels(labels), Host(host), PopupMenu(new QMenu(chart))
+TChartMenu::TChartMenu(TChartPanel* chart, const TChartSpec& spec, TChartMenuHost& host)
+    : QObject(chart),
+      Chart(chart),
+      Host(host),
+      PopupMenu(new QMenu(chart)),
+      XQuantity(QtText(spec.XQuantity)),
+      YQuantity(QtText(spec.YQuantity))
 {
     PopupMenu->setObjectName(chart->objectName() + QStringLiteral("Menu"));
     AddEntry("CopyPicture", "Kopírovať obrázok", &TChartMenu::CopyPicture);
@@ -108,7 +114,7 @@ void TChartMenu::SavePoints()
     Handle([this] {
         const auto file = AskForFile(DialogCaption(SavePointsEntry), PointFormats());
         if (!file) return;
-        const std::string csv = PointsCsv(*Chart, Labels.XQuantity, Labels.YQuantity);
+        const std::string csv = PointsCsv(*Chart, XQuantity, YQuantity);
         WriteChosenFile(file->Path, QByteArray::fromStdString(csv));
     });
 }
@@ -167,7 +173,7 @@ void TChartMenu::ShowReadout(const QHelpEvent& help)
         QToolTip::hideText();
         return;
     }
-    const QString text = ReadoutText(Chart->PointAt(*nearest), Labels.XQuantity, Labels.YQuantity);
+    const QString text = ReadoutText(Chart->PointAt(*nearest), XQuantity, YQuantity);
     // Moving the pointer farther than the read-out radius takes the read-out
     // away; the next one follows at the next rest.
     const int r = int(ReadoutRadius);

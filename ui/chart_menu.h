@@ -19,7 +19,7 @@
 
 #include "ui/boxes.h"
 #include "ui/chart_file_names.h"
-#include "ui/chart_labels.h"
+#include "model/chart_table.h"
 #include "ui/save_outputs.h"
 
 class QAction;
@@ -56,7 +56,7 @@ class TChartMenu final : public QObject {
     Q_OBJECT
 public:
     // Watches `chart` from now on; the menu is the chart's child ("Chart1Menu" for "Chart1").
-    TChartMenu(TChartPanel* chart, const TChartLabels& labels, TChartMenuHost& host);
+    TChartMenu(TChartPanel* chart, const TChartSpec& spec, TChartMenuHost& host);
 
     QMenu* Menu() const { return PopupMenu; }
     // Shows the menu at `globalPos` and returns at once.
@@ -86,9 +86,10 @@ private:
     void Handle(Body&& body);
 
     TChartPanel* Chart;
-    TChartLabels Labels;
     TChartMenuHost& Host;
     QMenu* PopupMenu;
+    // The quantities on the two axes: the CSV header and the read-out name them.
+    QString XQuantity, YQuantity;
     QAction* SavePictureEntry = nullptr;
     QAction* SavePointsEntry = nullptr;
     QAction* OriginalView = nullptr;

@@ -1,26 +1,19 @@
 #include "ui/chart_panel.h"
 
-#include "ui/bmp_file.h"
-#include "ui/chart_title.h"
 #include "ui/fonts.h"
-#include "ui/image_paint_buffer.h"
-#include "ui/measured_axis_painter.h"
-#include "ui/square_markers.h"
+#include "ui/qt_text.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Pixels around the plot area that still count as "on the plot area or an axis"
-// for starting a zoom, so a press on the axis line or a label's overhang works.
-constexpr int AxisTolerance = 6;
 
 // Chart text with one hinting on every screen: Qt drops hinting whenever
 // high-DPI scaling is on, which would change the text in the saved bitmaps
@@ -31,6 +24,8 @@ QFont ChartFont(const QString& family, int pixelSize, bool bold)
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
+
+QColor ColourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(0xff000000u | rgb)); }
 
 bool KeyBelow(const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; }
 
@@ -55,35 +50,22 @@ void InsertInOrder(QCPGraphDataContainer& data, const QCPGraphData& point)
         std::rotate(data.begin() + firstEqual, data.begin() + firstEqual + 1, data.begin() + after + 1);
 }
 
-// The range that puts lo and hi EdgeMargin pixels inside an axis of `pixels` length.
-QCPRange FitRange(bool found, const QCPRange& data, int pixels)
-{
-    if (!found) return QCPRange(0, 1);  // empty series
-    const double lo = data.lower, hi = data.upper;
-    const double span = hi - lo;
-    const double center = lo + span / 2;
-    // One distinct value (or values too close to tell apart): show it centred.
-    if (!(span > std::max(1e-250, std::abs(center) * 1e-13))) {
-        const double half = center == 0 ? 1.0 : std::abs(center) * 0.1;
-        const QCPRange around(center - half, center + half);
-        return QCPRange::validRange(around) ? around : QCPRange(center - 1, center + 1);
-    }
-    const int margin = TChartPanel::EdgeMargin;
-    const double usable = std::max(pixels - 2 * margin, 1);
-    const double perPixel = span / usable;
-    return QCPRange(lo - margin * perPixel, hi + margin * perPixel);
-}
+QCPRange AxisRange(const TAxisRange& range) { return QCPRange(range.Lower, range.Upper); }
 
 }  // namespace
 
-TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(parent)
+TChartPanel::TChartPanel(const TChartSpec& spec, QWidget* parent) : QCustomPlot(parent)
 {
-    setFixedSize(PanelWidth, PanelHeight);
+    setObjectName(QtText(spec.Control));
+    setGeometry(spec.Left, spec.Top, ChartWidth, ChartHeight);
+    setFixedSize(ChartWidth, ChartHeight);
     // A hidden widget gets its resize event only when shown; the export and the
     // hit tests need the real size before that.
-    setViewport(QRect(0, 0, PanelWidth, PanelHeight));
-    setFocusPolicy(Qt::StrongFocus);
-    setInteractions(QCP::Interactions());  // all mouse work is ours
+    setViewport(QRect(0, 0, ChartWidth, ChartHeight));
+    setFocusPolicy(Qt::StrongFocus);  // charts are tab stops
+    // Tick labels read the same in every locale, as the program's other numbers do.
+    setLocale(QLocale::c());
+    setInteractions(QCP::Interactions());  // zoom and pan are ours
     setBackground(QBrush(Qt::white));
     axisRect()->setBackground(Qt::NoBrush);
     // Room on the right for the overhang of the last bottom tick label.
@@ -91,14 +73,13 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
     legend->setVisible(false);
 
     plotLayout()->insertRow(0);
-    auto* heading = new TChartTitle(this, title, ChartFont(QStringLiteral("Arial"), 16, true));
+    auto* heading = new QCPTextElement(this, QtText(spec.Title), ChartFont(QStringLiteral("Arial"), 16, true));
     heading->setTextColor(Qt::black);
     heading->setSelectable(false);
     plotLayout()->addElement(0, 0, heading);
 
     const QFont tickFont = ChartFont(QStringLiteral("Sans Serif"), 11, false);
     for (QCPAxis* axis : {xAxis, yAxis}) {
-        MeasureTickLabelsOnce(axis);
         axis->setTickLabelFont(tickFont);
         axis->setTickLabelColor(Qt::black);
         axis->setBasePen(QPen(Qt::black, 1));
@@ -117,30 +98,44 @@ TChartPanel::TChartPanel(const QString& title, QWidget* parent) : QCustomPlot(pa
         axis->setTickLabels(false);
     }
 
-    // Nothing on the overlay layer is ever shown (no selection rectangle), so
-    // it needs no buffer of its own to clear and compose on every paint.
-    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
-    // The one buffer is an opaque image of what the chart exports, into
-    // which the markers are written directly.
-    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
-        new TImagePaintBuffer(viewport().size(), bufferDevicePixelRatio(), Qt::white)));
     // Drawn with the next paint of the window rather than at once, so a click
     // that changes all four charts paints the window once.
     setPlottingHint(QCP::phImmediateRefresh, false);
+    // Tick labels drawn as text, as the export draws them: cached pictures of
+    // text blend their antialiased edges otherwise, and the screen would no
+    // longer show the saved bitmap's pixels.
+    setPlottingHint(QCP::phCacheLabels, false);
 
-    Series = new TSquareMarkerGraph(xAxis, yAxis);
-    Series->setPen(QPen(Qt::red));  // the series' own colour; the markers hide it
+    Series = new QCPGraph(xAxis, yAxis);
+    Series->setPen(QPen(ColourOf(spec.SeriesColour)));  // the series' own colour; the markers hide it
     Series->setLineStyle(QCPGraph::lsNone);
-    // Mitred corners: at a device pixel ratio above 1 the outline is more than
-    // one device pixel wide, and the default bevel would clip the corners.
+    // A size of 4 with a one-pixel outline covers 5x5 pixels. Mitred corners:
+    // at a device pixel ratio above 1 the outline is more than one device
+    // pixel wide, and the default bevel would clip the corners.
+    const QColor marker = ColourOf(spec.MarkerColour);
     Series->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare,
-                                            QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
-                                            QBrush(Qt::black), 4));
-    Series->setAntialiasedScatters(false);  // crisp 5x5 squares
+                                            QPen(QBrush(marker), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
+                                            QBrush(marker), 2 * MarkerHalfSize));
+    Series->setAntialiasedScatters(false);  // crisp squares
     Series->setAdaptiveSampling(false);     // every point is drawn, never thinned
 
+    // Left drags draw QCustomPlot's selection rectangle; what it then does is ours.
+    setSelectionRectMode(QCP::srmCustom);
+    selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    selectionRect()->setBrush(Qt::NoBrush);
+    connect(selectionRect(), &QCPSelectionRect::accepted, this, &TChartPanel::FinishZoom);
+    connect(this, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
+        if (Drag == TDrag::Pan) PanTo(event->position().toPoint());
+    });
+    connect(this, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* event) {
+        if ((Drag == TDrag::Zoom && event->button() == Qt::LeftButton) ||
+            (Drag == TDrag::Pan && event->button() == Qt::RightButton))
+            Drag = TDrag::None;
+    });
+    // Presses are sorted out before QCustomPlot sees them.
+    installEventFilter(this);
+
     connect(this, &QCustomPlot::beforeReplot, this, &TChartPanel::BeforeReplot);
-    connect(this, &QCustomPlot::afterReplot, this, &TChartPanel::AfterReplot);
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
     replot(rpQueuedReplot);
@@ -150,69 +145,13 @@ void TChartPanel::ClearPoints()
 {
     Pending.clear();
     Series->data()->clear();
-    Picture.reset();
-    ScheduleDraw();
+    replot(rpQueuedReplot);
 }
 
 void TChartPanel::AddPoint(double x, double y)
 {
     Pending.emplace_back(x, y);
-    ScheduleDraw();
-}
-
-void TChartPanel::ScheduleDraw()
-{
-    if (DrawScheduled) return;
-    DrawScheduled = true;
-    QTimer::singleShot(0, this, &TChartPanel::DrawPendingChanges);
-}
-
-void TChartPanel::DrawPendingChanges()
-{
-    if (DrawScheduled) DrawChanges();
-}
-
-void TChartPanel::DrawChanges()
-{
-    DrawScheduled = false;
-    std::vector<QCPGraphData> added;
-    if (Picture) added = Pending;
-    MergePending();
-    if (AutoScaled) ApplyAutoScale();
-    if (CanDrawOnto(added)) {
-        DrawOnto(added);
-    } else {
-        replot();
-    }
-}
-
-bool TChartPanel::CanDrawOnto(const std::vector<QCPGraphData>& added) const
-{
-    const auto unplaced = [](const QCPGraphData& p) { return !std::isfinite(p.key) || !std::isfinite(p.value); };
-    return AutoScaled && Picture == CurrentLayoutKey() && !added.empty() &&
-           std::none_of(added.begin(), added.end(), unplaced) && mPaintBuffers.size() == 1 &&
-           !mPaintBuffers.front()->invalidated();
-}
-
-// Into the buffer as the main layer draws the series, and only where the new
-// markers are is the widget repainted.
-void TChartPanel::DrawOnto(const std::vector<QCPGraphData>& added)
-{
-    ++Replots;
-    QVector<QPointF> centres;
-    QRegion changed;
-    for (const QCPGraphData& point : added) {
-        const QPointF centre(xAxis->coordToPixel(point.key), yAxis->coordToPixel(point.value));
-        centres.append(centre);
-        changed += QRectF(centre.x() - 3, centre.y() - 3, 6, 6).toAlignedRect();
-    }
-    QCPAbstractPaintBuffer& buffer = *mPaintBuffers.front();
-    if (QCPPainter* painter = buffer.startPainting()) {
-        Series->DrawMarkers(painter, centres);
-        delete painter;
-        buffer.donePainting();
-    }
-    update(changed);
+    replot(rpQueuedReplot);
 }
 
 QString TChartPanel::Title() const
@@ -232,19 +171,10 @@ void TChartPanel::MergePending() const
     if (std::any_of(Pending.begin(), Pending.end(), isNan) || std::any_of(data.constBegin(), data.constEnd(), isNan)) {
         for (const QCPGraphData& point : Pending) InsertInOrder(data, point);
     } else {
-        if (!std::is_sorted(Pending.begin(), Pending.end(), KeyBelow))
-            std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
-        if (data.isEmpty()) {
-            data.set(QVector<QCPGraphData>(Pending.begin(), Pending.end()), true);
-        } else if (!(Pending.front().key < (data.constEnd() - 1)->key)) {
-            // One by one: the container's add of a sorted vector puts it in
-            // front of keys equal to its own.
-            for (const QCPGraphData& point : Pending) data.add(point);
-        } else {
-            QVector<QCPGraphData> merged(data.size() + qsizetype(Pending.size()));
-            std::merge(data.constBegin(), data.constEnd(), Pending.begin(), Pending.end(), merged.begin(), KeyBelow);
-            data.set(merged, true);
-        }
+        std::stable_sort(Pending.begin(), Pending.end(), KeyBelow);
+        QVector<QCPGraphData> merged(data.size() + qsizetype(Pending.size()));
+        std::merge(data.constBegin(), data.constEnd(), Pending.begin(), Pending.end(), merged.begin(), KeyBelow);
+        data.set(merged, true);
     }
     Pending.clear();
 }
@@ -266,50 +196,22 @@ bool TChartPanel::IsAutoScaled() const { return AutoScaled; }
 
 QImage TChartPanel::RenderImage()
 {
-    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB32);
-    RenderInto(image);
-    return image;
-}
-
-void TChartPanel::RenderInto(QImage& image)
-{
-    const QRect oldViewport = viewport();
-    setViewport(QRect(0, 0, PanelWidth, PanelHeight));
     // Points may have been added since the last replot; scale for them now.
     if (AutoScaled) ApplyAutoScale();
-    image.setDevicePixelRatio(1);
+    QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    {
-        QCPPainter painter(&image);
-        toPainter(&painter, PanelWidth, PanelHeight);
-    }
-    if (oldViewport != viewport()) {
-        setViewport(oldViewport);
-        updateLayout();
-    }
-}
-
-const QImage* TChartPanel::ShownExportPicture() const
-{
-    if (mPaintBuffers.size() != 1 || DrawScheduled || !Pending.empty() || !Picture || *Picture != CurrentLayoutKey() ||
-        viewport() != QRect(0, 0, PanelWidth, PanelHeight) || bufferDevicePixelRatio() != 1)
-        return nullptr;
-    const auto* buffer = dynamic_cast<const TImagePaintBuffer*>(mPaintBuffers.front().data());
-    if (!buffer || buffer->invalidated() || buffer->Image().size() != QSize(PanelWidth, PanelHeight)) return nullptr;
-    return &buffer->Image();
+    QCPPainter painter(&image);
+    toPainter(&painter, ChartWidth, ChartHeight);
+    return image;
 }
 
 std::string TChartPanel::BmpBytes()
 {
-    // The picture on screen when it is the export's, pixel for pixel: drawn
-    // in full at the export's size and ratio for the present view, and
-    // nothing changed since.
-    if (const QImage* shown = ShownExportPicture()) return BmpFileBytes(*shown);
-    // One picture for every export: a new one per chart would be freshly
-    // mapped memory each time, and its page faults cost more than the copy.
-    static QImage canvas(PanelWidth, PanelHeight, QImage::Format_RGB32);
-    RenderInto(canvas);
-    return BmpFileBytes(canvas);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "BMP").write(RenderImage());
+    return bytes.toStdString();
 }
 
 void TChartPanel::BeforeReplot()
@@ -319,23 +221,6 @@ void TChartPanel::BeforeReplot()
     if (AutoScaled) ApplyAutoScale();
 }
 
-void TChartPanel::AfterReplot() { Picture = CurrentLayoutKey(); }
-
-TChartPanel::TLaidOut TChartPanel::CurrentLayoutKey() const
-{
-    return {xAxis->range(), yAxis->range(), viewport(), bufferDevicePixelRatio()};
-}
-
-// A replot lays the chart out before drawing it, most often for the ranges
-// the automatic scaling has just laid it out for.
-void TChartPanel::updateLayout()
-{
-    const TLaidOut key = CurrentLayoutKey();
-    if (LaidOut == key) return;
-    QCustomPlot::updateLayout();
-    LaidOut = key;
-}
-
 void TChartPanel::ApplyAutoScale()
 {
     MergePending();
@@ -343,29 +228,30 @@ void TChartPanel::ApplyAutoScale()
     const QCPRange keys = Series->data()->keyRange(foundX);
     const QCPRange values = Series->data()->valueRange(foundY);
     if (!foundX && !foundY) {  // no points: 0..1 whatever the plot area
-        xAxis->setRange(FitRange(false, keys, 0));
-        yAxis->setRange(FitRange(false, values, 0));
+        xAxis->setRange(AxisRange(FitRange(false, 0, 0, 0)));
+        yAxis->setRange(AxisRange(FitRange(false, 0, 0, 0)));
         return;
     }
     // New ranges change the tick labels, whose width changes the plot area;
-    // repeat until the plot area stays put (two passes as a rule). The layout
-    // is computed only for ranges and a viewport it was not computed for.
+    // repeat until the plot area stays put (two passes as a rule).
     QRect plot;
     for (int pass = 0; pass < 4; ++pass) {
-        updateLayout();
+        for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+            plotLayout()->update(phase);
         const QRect now = axisRect()->rect();
         if (pass > 0 && now == plot) break;
         plot = now;
-        xAxis->setRange(FitRange(foundX, keys, plot.width()));
-        yAxis->setRange(FitRange(foundY, values, plot.height()));
+        xAxis->setRange(AxisRange(FitRange(foundX, keys.lower, keys.upper, plot.width())));
+        yAxis->setRange(AxisRange(FitRange(foundY, values.lower, values.upper, plot.height())));
     }
 }
 
+// On the plot area, on an axis or its labels; not on the title.
 bool TChartPanel::StartsZoom(QPoint pos) const
 {
     const QRect plot = axisRect()->rect();
     const QRect outer = axisRect()->outerRect();
-    const int t = AxisTolerance;
+    const int t = ChartAxisTolerance;
     if (plot.adjusted(-t, -t, t, t).contains(pos)) return true;
     // The left axis with its labels fills the strip left of the plot area,
     // the bottom axis the strip below it. The title lies outside both.
@@ -376,32 +262,66 @@ bool TChartPanel::StartsZoom(QPoint pos) const
     return leftStrip || bottomStrip;
 }
 
+// QCustomPlot starts its selection rectangle at any press; only a left press
+// where a zoom may start gets one, and one gesture at a time.
+bool TChartPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != this || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+        return QCustomPlot::eventFilter(watched, event);
+    if (Drag != TDrag::None) return true;
+    const auto& mouse = *static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonDblClick) {
+        // A quick second press arrives as a double click; it starts a drag all the same.
+        QMouseEvent press(QEvent::MouseButtonPress, mouse.position(), mouse.globalPosition(), mouse.button(),
+                          mouse.buttons(), mouse.modifiers());
+        QCoreApplication::sendEvent(this, &press);
+        return true;
+    }
+    PressAt(mouse);
+    return false;
+}
+
+void TChartPanel::PressAt(const QMouseEvent& event)
+{
+    const QPoint pos = event.position().toPoint();
+    const bool zoom = event.button() == Qt::LeftButton && StartsZoom(pos);
+    setSelectionRectMode(zoom ? QCP::srmCustom : QCP::srmNone);
+    if (zoom) {
+        Drag = TDrag::Zoom;
+    } else if (event.button() == Qt::RightButton && axisRect()->rect().contains(pos)) {
+        Drag = TDrag::Pan;
+        PanStart = pos;
+        PanStartX = xAxis->range();
+        PanStartY = yAxis->range();
+    }
+}
+
 // The view before the first zoom or pan is always the automatic one, so
 // remembering it means only switching automatic scaling off, and un-zooming
 // switches it back on: the next replot fits the points as they are then.
-void TChartPanel::FixView() { AutoScaled = false; }
-
 void TChartPanel::UnZoom()
 {
     AutoScaled = true;
     replot(rpQueuedReplot);
 }
 
-void TChartPanel::FinishZoom(QPoint end)
+void TChartPanel::FinishZoom(const QRect& dragged, QMouseEvent* event)
 {
-    const int dx = end.x() - DragStart.x();
-    const int dy = end.y() - DragStart.y();
-    if (std::abs(dx) <= DragThreshold || std::abs(dy) <= DragThreshold) return;
-    if (dx < 0 || dy < 0) {
-        UnZoom();
-        return;
+    Drag = TDrag::None;
+    if (!event || event->button() != Qt::LeftButton) return;
+    // The rectangle runs from the press (top left) to the release (bottom right).
+    const QPoint start = dragged.topLeft(), end = dragged.bottomRight();
+    switch (ClassifyZoomDrag(end.x() - start.x(), end.y() - start.y())) {
+    case TZoomDrag::Nothing: break;
+    case TZoomDrag::UnZoom: UnZoom(); break;
+    case TZoomDrag::Zoom:
+        AutoScaled = false;
+        xAxis->setRange(QCPRange(xAxis->pixelToCoord(start.x()), xAxis->pixelToCoord(end.x())));
+        yAxis->setRange(QCPRange(yAxis->pixelToCoord(end.y()), yAxis->pixelToCoord(start.y())));
+        replot(rpQueuedReplot);
+        break;
     }
-    const QCPRange x(xAxis->pixelToCoord(DragStart.x()), xAxis->pixelToCoord(end.x()));
-    const QCPRange y(yAxis->pixelToCoord(end.y()), yAxis->pixelToCoord(DragStart.y()));
-    FixView();
-    xAxis->setRange(x);
-    yAxis->setRange(y);
-    replot(rpQueuedReplot);
 }
 
 void TChartPanel::PanTo(QPoint pos)
@@ -411,64 +331,13 @@ void TChartPanel::PanTo(QPoint pos)
         Drag = TDrag::None;
         return;
     }
-    if (pos == DragStart && AutoScaled) return;
-    FixView();
-    const double dx = (DragStart.x() - pos.x()) * PanStartX.size() / std::max(plot.width(), 1);
-    const double dy = (pos.y() - DragStart.y()) * PanStartY.size() / std::max(plot.height(), 1);
+    if (pos == PanStart && AutoScaled) return;
+    AutoScaled = false;
+    const double dx = (PanStart.x() - pos.x()) * PanStartX.size() / std::max(plot.width(), 1);
+    const double dy = (pos.y() - PanStart.y()) * PanStartY.size() / std::max(plot.height(), 1);
     xAxis->setRange(PanStartX.lower + dx, PanStartX.upper + dx);
     yAxis->setRange(PanStartY.lower + dy, PanStartY.upper + dy);
     replot(rpQueuedReplot);
-}
-
-void TChartPanel::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (Drag != TDrag::None) return;  // one gesture at a time
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && StartsZoom(pos)) {
-        Drag = TDrag::Zoom;
-        DragStart = DragNow = pos;
-    } else if (event->button() == Qt::RightButton && axisRect()->rect().contains(pos)) {
-        Drag = TDrag::Pan;
-        DragStart = DragNow = pos;
-        PanStartX = xAxis->range();
-        PanStartY = yAxis->range();
-    }
-}
-
-// A quick second press arrives as a double click; it starts a drag all the same.
-void TChartPanel::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
-void TChartPanel::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    const QPoint pos = event->position().toPoint();
-    if (Drag == TDrag::Zoom) {
-        DragNow = pos;
-        update();  // only the rectangle over the buffered chart; no replot
-    } else if (Drag == TDrag::Pan) {
-        DragNow = pos;
-        PanTo(pos);
-    }
-}
-
-void TChartPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    const QPoint pos = event->position().toPoint();
-    if (Drag == TDrag::Zoom && event->button() == Qt::LeftButton) {
-        Drag = TDrag::None;
-        update();
-        FinishZoom(pos);
-    } else if (Drag == TDrag::Pan && event->button() == Qt::RightButton) {
-        Drag = TDrag::None;
-    }
-}
-
-void TChartPanel::leaveEvent(QEvent* event)
-{
-    if (Drag == TDrag::Pan) Drag = TDrag::None;
-    QCustomPlot::leaveEvent(event);
 }
 
 // QCustomPlot takes the device pixel ratio for its buffers only when it is
@@ -495,29 +364,11 @@ void TChartPanel::showEvent(QShowEvent* event)
     FollowScreenRatio();
 }
 
-void TChartPanel::paintEvent(QPaintEvent* /*event*/)
+void TChartPanel::paintEvent(QPaintEvent* event)
 {
     // A ratio can also change without a screen change (a screen's scale setting).
     FollowScreenRatio();
-    {
-        // As QCustomPlot paints, without filling the background first where
-        // the opaque buffer covers it anyway.
-        QCPPainter painter(this);
-        if (painter.isActive()) {
-            const bool covered = mPaintBuffers.size() == 1 &&
-                                 dynamic_cast<const TImagePaintBuffer*>(mPaintBuffers.front().data()) &&
-                                 mViewport == rect();
-            if (!covered && mBackgroundBrush.style() != Qt::NoBrush) painter.fillRect(mViewport, mBackgroundBrush);
-            drawBackground(&painter);
-            for (const auto& buffer : mPaintBuffers) buffer->draw(&painter);
-        }
-    }
-    if (Drag == TDrag::Zoom && DragNow != DragStart) {
-        QPainter painter(this);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(DragStart, DragNow).normalized());
-    }
+    QCustomPlot::paintEvent(event);
     // A chart is a tab stop: when the keyboard brought the focus here, a thin
     // frame in the highlight colour shows it. Only on screen; the exported
     // bitmaps never carry it.

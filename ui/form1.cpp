@@ -1,10 +1,8 @@
 #include "ui/form1.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -18,9 +16,9 @@
 #include "model/param_table.h"
 #include "runs/runs.h"
 #include "ui/app_icon.h"
-#include "ui/cached_scroll_bar.h"
-#include "ui/chart_labels.h"
 #include "ui/fonts.h"
+#include "ui/program_settings.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -29,21 +27,7 @@ namespace {
 constexpr int ClientWidth = 1400;
 constexpr int ClientHeight = 803;
 
-constexpr int HintDelay = 250;     // ms the pointer rests before a hint shows
-constexpr int HintDuration = 4000; // ms a hint stays
-
 const char* const WindowFontFamily = "MS Sans Serif";
-
-// Hint delay for the whole application, on top of whatever style is in use.
-class THintStyle final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return HintDelay;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // Where "MS Sans Serif" is missing, a sans of the same widths by name, so the
 // labels come out near the sizes they were laid out for.
@@ -62,11 +46,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view caption, i
 
 TEditField* MakeEdit(QWidget* parent, const TParamField& field)
 {
-    const auto qs = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
-    auto* edit = new TEditField(qs(field.StartText), parent);
-    edit->setObjectName(qs(field.Control));
+    auto* edit = new TEditField(QtText(field.StartText), parent);
+    edit->setObjectName(QtText(field.Control));
     edit->setGeometry(field.Left, field.Top, field.Width, FieldHeight);
-    edit->setToolTip(qs(field.Hint));
+    edit->setToolTip(QtText(field.Hint));
     edit->setToolTipDuration(HintDuration);
     return edit;
 }
@@ -83,15 +66,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
         button->setToolTipDuration(HintDuration);
     }
     return button;
-}
-
-TChartPanel* MakeChart(QWidget* parent, int slot, int left, int top)
-{
-    auto* chart = new TChartPanel(ChartLabels(slot).Title, parent);
-    chart->setObjectName(QStringLiteral("Chart%1").arg(slot));
-    chart->setGeometry(left, top, 450, 350);
-    chart->setFocusPolicy(Qt::StrongFocus);  // charts are tab stops
-    return chart;
 }
 
 std::u16string_view TextOf(const QString& text)
@@ -141,7 +115,7 @@ void TForm1::BuildControls()
     MakeLabel(c, "Label2", "Nelineárny mechanický systém", 440, 8, 32);
     MakeLabel(c, "Label9", "Výstup", 1248, 64);
     MakeLabel(c, "Label10", "Nastavenie parametrov modelu:", 936, 64);
-    Charts = {MakeChart(c, 1, 24, 56), MakeChart(c, 2, 480, 56), MakeChart(c, 3, 24, 408), MakeChart(c, 4, 480, 408)};
+    for (std::size_t i = 0; i < ChartTable.size(); ++i) Charts[i] = new TChartPanel(ChartTable[i], c);
     Button3 = MakeButton(c, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
     Button1 = MakeButton(c, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
     Button2 = MakeButton(c, "Button2", "Ulož",
@@ -151,7 +125,6 @@ void TForm1::BuildControls()
     Button4 = MakeButton(c, "Button4", "Pomoc", nullptr, 456);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVerticalScrollBar(new TCachedScrollBar(Qt::Vertical));
     Memo1->setGeometry(1184, 104, 209, 665);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -174,8 +147,8 @@ void TForm1::BuildControls()
     ChartMenuHost.ErrorBox = ErrorBox;
     ChartMenuHost.Clock = [this] { return Saves.Clock(); };
     ChartMenuHost.HintDuration = HintDuration;
-    for (int slot = 1; slot <= 4; ++slot)
-        ChartMenus[std::size_t(slot - 1)] = new TChartMenu(Chart(slot), ChartLabels(slot), ChartMenuHost);
+    for (std::size_t i = 0; i < ChartTable.size(); ++i)
+        ChartMenus[i] = new TChartMenu(Charts[i], ChartTable[i], ChartMenuHost);
 
     SetTabOrder();
 
@@ -195,9 +168,8 @@ void TForm1::BuildControls()
 // their captions already.
 void TForm1::DescribeForAssistiveTools()
 {
-    const auto qs = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
     for (std::size_t i = 0; i < ParamFields.size(); ++i) {
-        QString name = qs(ParamFields[i].Caption);
+        QString name = QtText(ParamFields[i].Caption);
         if (name.endsWith(u':')) name.chop(1);
         Edits[i]->setAccessibleName(name);
         Edits[i]->setAccessibleDescription(Edits[i]->toolTip());
@@ -246,44 +218,38 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::SetTabOrder()
 {
     std::vector<std::pair<int, QWidget*>> stops = {{0, Button3}, {1, Button1}, {2, Button2}, {14, Memo1}, {16, Button4}};
-    for (std::size_t slot = 0; slot < Charts.size(); ++slot) stops.emplace_back(3 + int(slot), Charts[slot]);
+    for (std::size_t i = 0; i < ChartTable.size(); ++i) stops.emplace_back(ChartTable[i].TabOrder, Charts[i]);
     for (std::size_t i = 0; i < ParamFields.size(); ++i) stops.emplace_back(ParamFields[i].TabOrder, Edits[i]);
     std::sort(stops.begin(), stops.end());
     for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
 }
 
+// Each field's keystroke filter is the one its parameter takes, and any
+// change of a field starts the next "Krokuj" over.
 void TForm1::WireFields()
 {
-    using TKeyPress = void (TForm1::*)(QObject*, char16_t&);
-    using TChange = void (TForm1::*)(QObject*);
-    // Field order, Edit1 ... Edit8.
-    const std::array<std::pair<TKeyPress, TChange>, 8> handlers = {{
-        {&TForm1::Edit1KeyPress, &TForm1::Edit1Change},
-        {&TForm1::Edit2KeyPress, &TForm1::Edit2Change},
-        {&TForm1::Edit3KeyPress, &TForm1::Edit3Change},
-        {&TForm1::Edit4KeyPress, &TForm1::Edit4Change},
-        {&TForm1::Edit5KeyPress, &TForm1::Edit5Change},
-        {&TForm1::Edit6KeyPress, &TForm1::Edit6Change},
-        {&TForm1::Edit7KeyPress, &TForm1::Edit7Change},
-        {&TForm1::Edit8KeyPress, &TForm1::Edit8Change},
-    }};
     for (std::size_t i = 0; i < Edits.size(); ++i) {
         TEditField* const field = Edits[i];
-        const auto [keyPress, change] = handlers[i];
-        field->SetKeyPressHandler([this, keyPress](QObject* sender, char16_t& key) { (this->*keyPress)(sender, key); });
-        connect(field, &QLineEdit::textChanged, this, [this, field, change] { (this->*change)(field); });
+        const TFilterKind filter = ParamFields[i].Filter;
+        field->SetKeyPressHandler([this, field, filter](QObject* /*Sender*/, char16_t& Key) {
+            Handle([&] {
+                const QString text = field->text();
+                const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
+                if (!KeyPasses(filter, Key, TextOf(text), field->SelStart(), separator)) Key = 0;
+            });
+        });
+        connect(field, &QLineEdit::textChanged, this, [this] { Handle([] { RestartStepSequence(); }); });
     }
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
-    DecimalSeparator = '.';
+    // The decimal separator and the hint delay are the program's own
+    // (ApplyProgramSettings); date and time texts for file names are always
+    // "yymmdd" and "hhmmss" (FileStamp).
     ResetToStartValues();
     MemoLog->Clear();
     MemoLog->Flush();
-    // Date and time texts for file names are always "yymmdd" and "hhmmss"
-    // (FileStamp); nothing to set for them here.
-    if (!dynamic_cast<THintStyle*>(QApplication::style())) QApplication::setStyle(new THintStyle);
     Button3->setFocus();  // the first tab stop has the focus when the window shows
 }
 
@@ -306,11 +272,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 template <class Body>
 void TForm1::Handle(Body&& body)
 {
-    // The charts draw their changes while a long log is being made ready.
-    const auto drawCharts = [this] {
-        for (TChartPanel* chart : Charts) chart->DrawPendingChanges();
-    };
-    RunHandler(*ErrorBox, std::forward<Body>(body), [this, drawCharts] { MemoLog->Flush(drawCharts); });
+    RunHandler(*ErrorBox, std::forward<Body>(body), [this] { MemoLog->Flush(); });
 }
 
 TRunPorts TForm1::Ports() { return TRunPorts{*MemoLog, *ChartSlots, *MessageBox}; }
@@ -350,38 +312,3 @@ void TForm1::Button4Click(QObject* /*Sender*/)
 {
     Handle([this] { ShowHelp(*MemoLog); });
 }
-
-// Keystroke filter of one field, by the kind its parameter takes: a
-// discarded character becomes 0.
-void TForm1::FilterKey(std::size_t field, char16_t& Key)
-{
-    Handle([&] {
-        const QString text = Edits[field]->text();
-        const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-        if (!KeyPasses(ParamFields[field].Filter, Key, TextOf(text), Edits[field]->SelStart(), separator)) Key = 0;
-    });
-}
-
-// Any change of a field starts the next "Krokuj" over.
-void TForm1::FieldChanged()
-{
-    Handle([] { RestartStepSequence(); });
-}
-
-void TForm1::Edit1KeyPress(QObject*, char16_t& Key) { FilterKey(0, Key); }
-void TForm1::Edit2KeyPress(QObject*, char16_t& Key) { FilterKey(1, Key); }
-void TForm1::Edit3KeyPress(QObject*, char16_t& Key) { FilterKey(2, Key); }
-void TForm1::Edit4KeyPress(QObject*, char16_t& Key) { FilterKey(3, Key); }
-void TForm1::Edit5KeyPress(QObject*, char16_t& Key) { FilterKey(4, Key); }
-void TForm1::Edit6KeyPress(QObject*, char16_t& Key) { FilterKey(5, Key); }
-void TForm1::Edit7KeyPress(QObject*, char16_t& Key) { FilterKey(6, Key); }
-void TForm1::Edit8KeyPress(QObject*, char16_t& Key) { FilterKey(7, Key); }
-
-void TForm1::Edit1Change(QObject*) { FieldChanged(); }
-void TForm1::Edit2Change(QObject*) { FieldChanged(); }
-void TForm1::Edit3Change(QObject*) { FieldChanged(); }
-void TForm1::Edit4Change(QObject*) { FieldChanged(); }
-void TForm1::Edit5Change(QObject*) { FieldChanged(); }
-void TForm1::Edit6Change(QObject*) { FieldChanged(); }
-void TForm1::Edit7Change(QObject*) { FieldChanged(); }
-void TForm1::Edit8Change(QObject*) { FieldChanged(); }

@@ -14,7 +14,9 @@
 #include <array>
 #include <memory>
 
+#include "model/chart_table.h"
 #include "model/message_box.h"
+#include "model/param_table.h"
 #include "model/model_params.h"
 #include "runs/ports.h"
 #include "ui/boxes.h"
@@ -36,25 +38,9 @@ public:
 
     // Event handlers.
     void Button1Click(QObject* Sender);
-    void Edit1Change(QObject* Sender);
     void FormCreate(QObject* Sender);
-    void Edit1KeyPress(QObject* Sender, char16_t& Key);
-    void Edit3KeyPress(QObject* Sender, char16_t& Key);
-    void Edit4KeyPress(QObject* Sender, char16_t& Key);
-    void Edit5KeyPress(QObject* Sender, char16_t& Key);
-    void Edit6KeyPress(QObject* Sender, char16_t& Key);
-    void Edit7KeyPress(QObject* Sender, char16_t& Key);
-    void Edit8KeyPress(QObject* Sender, char16_t& Key);
     void Button2Click(QObject* Sender);
     void Button3Click(QObject* Sender);
-    void Edit6Change(QObject* Sender);
-    void Edit3Change(QObject* Sender);
-    void Edit4Change(QObject* Sender);
-    void Edit5Change(QObject* Sender);
-    void Edit7Change(QObject* Sender);
-    void Edit8Change(QObject* Sender);
-    void Edit2Change(QObject* Sender);
-    void Edit2KeyPress(QObject* Sender, char16_t& Key);
     void Button4Click(QObject* Sender);
 
     // The output log over Memo1, and the eight field texts in field order.
@@ -79,11 +65,9 @@ private:
     void FitToScreen();
     void WireFields();
     void SetTabOrder();
-    void FilterKey(std::size_t field, char16_t& Key);
-    void FieldChanged();
     TRunPorts Ports();
     // Every handler body runs through here: errors end up in the error box,
-    // and the batched output is shown afterwards in either case.
+    // and the batched log is shown afterwards in either case.
     template <class Body>
     void Handle(Body&& body);
 
@@ -93,9 +77,9 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
-    std::array<TChartPanel*, 4> Charts{};
-    std::array<TChartMenu*, 4> ChartMenus{};  // children of their charts
-    std::array<TEditField*, 8> Edits{};  // in field order, Edit1 ... Edit8
+    std::array<TChartPanel*, ChartCount> Charts{};  // in slot order, Chart1 ... Chart4
+    std::array<TChartMenu*, ChartCount> ChartMenus{};  // children of their charts
+    std::array<TEditField*, ParamFields.size()> Edits{};  // in field order, Edit1 ... Edit8
     QPlainTextEdit* Memo1 = nullptr;
 
     std::unique_ptr<TMessageBox> OwnMessageBox;

@@ -1,17 +1,10 @@
 #include "ui/memo_log.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
-
-#include <algorithm>
-#include <exception>
 
 #include "runs/log_text.h"
-#include "ui/plain_document_build.h"
 
 std::string LogTextOf(const QString& widgetText)
 {
@@ -64,8 +57,6 @@ void TMemoLog::BeginBatch()
 
 void TMemoLog::Clear()
 {
-    // A cleared log is most often followed by a full run's long one.
-    WakeACoreForABuild();
     Pending = true;
     Replaced = true;
     Tail.clear();
@@ -100,138 +91,26 @@ std::string TMemoLog::Text() const
     return text;
 }
 
-namespace {
-
-void ScrollToEnd(QPlainTextEdit* memo)
+void TMemoLog::Flush()
 {
-    if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(bar->maximum());
-}
-
-// Deleting the lines of a long log takes a fifth of a millisecond, about
-// as long as drawing a chart: the area shows the new text first and lets the
-// old go in a pause after (or with the area, should that go first). Only one
-// waits: clicks faster than the pause delete the one before at once.
-constexpr int RetireAfterMs = 250;
-
-void RetireLater(QPlainTextEdit* memo, QTextDocument* old, QPointer<QTextDocument>& waiting)
-{
-    delete waiting.data();
-    waiting = old;
-    old->setParent(memo);
-    QTimer::singleShot(RetireAfterMs, old, [old] { delete old; });
-}
-
-// The document (built with the present one's settings) takes the place of
-// the one shown, which is deleted later.
-void SwapInDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document, QPointer<QTextDocument>& retiring)
-{
-    QTextDocument* const old = memo->document();
-    document->setUndoRedoEnabled(old->isUndoRedoEnabled());
-    document->setParent(memo);
-    // Held by the area, the old document is not deleted when it is replaced
-    // (the widget deletes one it made itself at once).
-    RetireLater(memo, old, retiring);
-    // Taking a document on, the area finds where the caret (at the top) is
-    // from its first line shown, laying out every line between: from the
-    // top that is one line.
-    if (QScrollBar* bar = memo->verticalScrollBar()) bar->setValue(0);
-    // The area lays out its last lines to size the scroll bar; left to the
-    // layout's signals it would also do so at every step of taking the
-    // document on, before it has set the width.
-    const QSignalBlocker quiet(document->documentLayout());
-    memo->setDocument(document.release());
-}
-
-// A long text, made into a document beforehand, shown as if it had been set:
-// caret at the top, no undo history, unmodified, the end in view.
-void InstallDocument(QPlainTextEdit* memo, std::unique_ptr<QTextDocument> document, QPointer<QTextDocument>& retiring)
-{
-    QWidget* viewport = memo->viewport();
+    if (!Pending) return;
+    Pending = false;
+    const QString added = WidgetTextOf(std::string_view(Tail).substr(Replaced ? 0 : SeedLength));
+    // The area is repainted once, with the end of the text in view.
+    QWidget* viewport = Memo->viewport();
     viewport->setUpdatesEnabled(false);
-    SwapInDocument(memo, std::move(document), retiring);
-    ScrollToEnd(memo);
-    viewport->setUpdatesEnabled(true);
-}
-
-// A short text set into an empty document that replaces the shown one. The
-// whole text changes, so the whole area is repainted once at the end.
-// Scrolling with the area's updates off also spares the walk through the
-// layout of every line between the top and the end that a visible scroll
-// makes to move the pixels along.
-void ReplaceText(QPlainTextEdit* memo, const QString& text, QPointer<QTextDocument>& retiring)
-{
-    QWidget* viewport = memo->viewport();
-    viewport->setUpdatesEnabled(false);
-    SwapInDocument(memo, BuildPlainDocument(QString(), PlainDocumentSettingsOf(*memo->document())), retiring);
-    memo->setPlainText(text);
-    ScrollToEnd(memo);
-    viewport->setUpdatesEnabled(true);
-}
-
-// Only the lines from the old end down change. Left alone, the layout would
-// have all visible text repainted; instead the view scrolls (moving the
-// unchanged pixels) and only the changed lines are repainted.
-void AppendText(QPlainTextEdit* memo, const QString& text)
-{
-    QTextDocument* doc = memo->document();
-    // A cursor of its own: the user's caret and selection stay where they are.
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    const int start = end.position();
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    {
-        const QSignalBlocker quiet(layout);
-        end.insertText(text);
+    if (Replaced) {
+        Memo->setPlainText(added);
+    } else if (!added.isEmpty()) {
+        // A cursor of its own: the user's caret and selection stay where they are.
+        QTextCursor end(Memo->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(added);
     }
-    emit layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
-    ScrollToEnd(memo);
-    // From the line above the old end: the scroll moves whole pixels while
-    // the lines stand at fractions of one, so what was drawn at the old end
-    // (a caret, say) can reach a pixel above it after the scroll.
-    QTextCursor changed(doc);
-    changed.setPosition(start);
-    const QRect oldEnd = memo->cursorRect(changed);
-    QWidget* viewport = memo->viewport();
-    const int top = std::max(0, oldEnd.top() - oldEnd.height());
-    viewport->update(QRect(0, top, viewport->width(), viewport->height() - top));
-}
-
-}  // namespace
-
-void TMemoLog::Flush(const std::function<void()>& meanwhile)
-{
-    // What `meanwhile` throws is passed on once the text is shown.
-    std::exception_ptr failure;
-    const auto runMeanwhile = [&] {
-        try {
-            if (meanwhile) meanwhile();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    if (Pending) {
-        Pending = false;
-        const QString added = WidgetTextOf(std::string_view(Tail).substr(Replaced ? 0 : SeedLength));
-        if (Replaced && added.size() >= ThreadedFrom) {
-            TPlainDocumentBuild build(added, PlainDocumentSettingsOf(*Memo->document()));
-            runMeanwhile();
-            InstallDocument(Memo, build.Take(), Retiring);
-        } else {
-            runMeanwhile();
-            if (Replaced) {
-                ReplaceText(Memo, added, Retiring);
-            } else if (!added.isEmpty()) {
-                AppendText(Memo, added);
-            } else {
-                ScrollToEnd(Memo);
-            }
-        }
-        Tail.clear();
-        Tail.shrink_to_fit();
-        SeedLength = 0;
-        Replaced = false;
-    } else {
-        runMeanwhile();
-    }
-    if (failure) std::rethrow_exception(failure);
+    if (QScrollBar* bar = Memo->verticalScrollBar()) bar->setValue(bar->maximum());
+    viewport->setUpdatesEnabled(true);
+    Tail.clear();
+    Tail.shrink_to_fit();
+    SeedLength = 0;
+    Replaced = false;
 }

@@ -6,39 +6,26 @@
 // puts it into the widget in one go (a full run appends 1010 lines, and a
 // relayout per line would dominate the click). Text() sees pending changes.
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <functional>
 #include <string>
 
 #include "runs/ports.h"
 
 class TMemoLog final : public TOutputLog {
 public:
-    // A replacing text from this many characters on (a full run's log has
-    // about 40000) is made into a document on another thread while the
-    // window draws; below it, starting the thread would cost more than it spares.
-    static constexpr qsizetype ThreadedTextLength = 8000;
-
-    explicit TMemoLog(QPlainTextEdit* memo, qsizetype threadedTextLength = ThreadedTextLength)
-        : Memo(memo), ThreadedFrom(threadedTextLength)
-    {
-    }
+    explicit TMemoLog(QPlainTextEdit* memo) : Memo(memo) {}
 
     void Clear() override;
     void Append(std::string_view line) override;
     std::string Text() const override;
 
     // Shows pending changes in the widget and scrolls to the last line.
-    // `meanwhile` (if given) runs first, or while a long replacing text is
-    // made into a document on another thread.
-    void Flush(const std::function<void()>& meanwhile = {});
+    void Flush();
     bool HasPending() const { return Pending; }
 
 private:
     void BeginBatch();
 
     QPlainTextEdit* Memo;
-    qsizetype ThreadedFrom;
     bool Pending = false;
     bool Replaced = false;  // cleared within the batch: Tail is the whole text
     // Text appended within the batch, after SeedLength characters that only
@@ -46,8 +33,6 @@ private:
     // ending as it would on the whole text.
     std::string Tail;
     std::size_t SeedLength = 0;
-    // The document last replaced, while it waits to be deleted.
-    QPointer<QTextDocument> Retiring;
 };
 
 // Widget text ('\n') to log text (CR LF) and back.

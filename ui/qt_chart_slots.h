@@ -7,10 +7,10 @@
 // Chart slots 1..4 bound to the window's four chart panels.
 class TQtChartSlots final : public TChartSlots {
 public:
-    explicit TQtChartSlots(std::array<TChartPanel*, 4> panels) : Panels(panels) {}
+    explicit TQtChartSlots(std::array<TChartPanel*, ChartCount> panels) : Panels(panels) {}
     void ClearSeries(int slot) override;
     void AddPoint(int slot, double x, double y) override;
 
 private:
-    std::array<TChartPanel*, 4> Panels;
+    std::array<TChartPanel*, ChartCount> Panels;
 };

@@ -67,7 +67,7 @@ class ChartExports : public testing::Test {
 protected:
     void SetUp() override
     {
-        Chart = std::make_unique<TChartPanel>(QString::fromUtf8("súradnica vs. čas"));
+        Chart = std::make_unique<TChartPanel>(ChartOfSlot(1));
         Chart->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Chart.get()));
         for (int i = 1; i <= 150; ++i) Chart->AddPoint(i * 0.1, std::sin(i * 0.1) * 3);
@@ -153,7 +153,7 @@ TEST_F(ChartExports, PdfIsOnePageOfTheChartsSizeWithTextAsText)
 
 TEST(PointsCsvText, HasTheQuantitiesAsHeaderAndReadsBackBitForBit)
 {
-    TChartPanel chart(QStringLiteral("chart"));
+    TChartPanel chart(ChartOfSlot(1));
     std::vector<QPointF> points;
     double t = 0;
     for (int i = 1; i <= 1000; ++i) {
@@ -186,7 +186,7 @@ TEST(PointsCsvText, HasTheQuantitiesAsHeaderAndReadsBackBitForBit)
     EXPECT_EQ(lines[2].substr(0, 4), "0.2,");
     EXPECT_EQ(lines[3].substr(0, 20), "0.30000000000000004,");
 
-    const TChartPanel empty(QStringLiteral("chart"));
+    const TChartPanel empty(ChartOfSlot(1));
     EXPECT_EQ(PointsCsv(empty, QStringLiteral("rýchlosť"), QStringLiteral("f()")), "rýchlosť,f()\r\n");
 }
 

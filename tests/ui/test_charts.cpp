@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/bmp_file.h"
 #include "ui/chart_panel.h"
 #include "ui/fonts.h"
 #include "ui/qt_chart_slots.h"
@@ -93,7 +92,7 @@ class ChartPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Panel = std::make_unique<TChartPanel>(QString::fromUtf8("súradnica vs. čas"));
+        Panel = std::make_unique<TChartPanel>(ChartOfSlot(1));
         Panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Panel.get()));
         Settle();
@@ -176,7 +175,7 @@ TEST(ChartSlots, HandlerOfPointsCostsOneReplotPerChartAndReachesItsOwnChart)
     std::array<std::unique_ptr<TChartPanel>, 4> panels;
     std::array<TChartPanel*, 4> raw{};
     for (int k = 0; k < 4; ++k) {
-        panels[k] = std::make_unique<TChartPanel>(QStringLiteral("chart %1").arg(k + 1));
+        panels[k] = std::make_unique<TChartPanel>(ChartTable[std::size_t(k)]);
         panels[k]->show();
         raw[k] = panels[k].get();
     }
@@ -422,11 +421,11 @@ TEST_F(ChartPanelTest, BitmapIsTheWhite450x350PictureOfThePresentView)
     EXPECT_EQ(QImage::fromData(bmp, "BMP").convertToFormat(zoomed.format()), zoomed);
 }
 
-// "Ulož" saves the picture on screen when it is the export's: its bytes must
-// be those of drawing the export anew, in every state a chart can be saved in.
+// "Ulož" saves what the chart shows in every state a chart can be saved in,
+// points added by a handler whose replot has not yet come included.
 TEST_F(ChartPanelTest, SavedBitmapIsTheDrawnExportInEveryState)
 {
-    const auto drawnAnew = [&] { return BmpFileBytes(Panel->RenderImage()); };
+    const auto drawnAnew = [&] { return Panel->RenderImage(); };
     const QPoint c = PlotCenter();
     const struct {
         const char* Name;
@@ -460,8 +459,8 @@ TEST_F(ChartPanelTest, SavedBitmapIsTheDrawnExportInEveryState)
         SCOPED_TRACE(step.Name);
         step.Change();
         if (step.Settled) Settle();
-        const std::string saved = Panel->BmpBytes();
-        EXPECT_TRUE(saved == drawnAnew());
+        const QByteArray saved = QByteArray::fromStdString(Panel->BmpBytes());
+        EXPECT_TRUE(QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_RGB32) == drawnAnew());
     }
 }
 
@@ -472,7 +471,7 @@ TEST_F(ChartPanelTest, SavedBitmapIsTheDrawnExportInEveryState)
 // before its window was on a screen, or moved to another one since).
 TEST(ChartScreenRatio, ShownPanelDrawsAtItsScreensRatioAndExportsAtOne)
 {
-    TChartPanel panel(QStringLiteral("chart"));
+    TChartPanel panel(ChartOfSlot(1));
     const double screen = panel.devicePixelRatioF();
     panel.setBufferDevicePixelRatio(screen + 1);  // a stale reading
     panel.AddPoint(3, 4);
@@ -498,7 +497,7 @@ TEST(ChartScreenRatio, ShownPanelDrawsAtItsScreensRatioAndExportsAtOne)
 // is shown on this process's screen.
 QByteArray ReferenceChartBitmap()
 {
-    TChartPanel panel(QString::fromUtf8("rýchlosť vs. súradnica"));
+    TChartPanel panel(ChartOfSlot(2));
     panel.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
     for (int i = 0; i <= 120; ++i) panel.AddPoint(std::cos(i * 0.05) * 7.5, std::sin(i * 0.05) * 0.0042);

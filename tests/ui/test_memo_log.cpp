@@ -103,8 +103,7 @@ bool ScreenShowsAFreshPaint(QPlainTextEdit& memo)
 struct TShownMemo {
     QPlainTextEdit Memo;
     TMemoLog Log;
-    explicit TShownMemo(int lines, qsizetype threadedTextLength = TMemoLog::ThreadedTextLength)
-        : Log(&Memo, threadedTextLength)
+    explicit TShownMemo(int lines) : Log(&Memo)
     {
         Memo.resize(209, 300);
         Memo.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -151,117 +150,52 @@ TEST(MemoLog, AppendedLinesLeaveOnTheScreenWhatAFreshPaintShows)
     }
 }
 
-// A replacing text goes into a new document, made on another thread when the
-// text is long. The area then shows what it shows when the text is set directly
-// (same pixels and text), with the caret at the top, no undo history but
-// undo working for what is typed next, and the end in view.
+// A replacing text shows as if it had been set: the same pixels and text,
+// the caret at the top, no undo history but undo working for what is typed
+// next, and the end in view.
 TEST(MemoLog, ReplacedTextHasTheCaretAtTheTopNoUndoAndItsEndInView)
 {
     for (const int lines : {12, 300, 1010}) {
         SCOPED_TRACE(lines);
-        TShownMemo threaded(5, 0);
-        TShownMemo here(5, std::numeric_limits<qsizetype>::max());
-        TShownMemo set(5);  // the text set into the area's own document
-        for (TShownMemo* shown : {&threaded, &here}) {
-            shown->Memo.moveCursor(QTextCursor::End);
-            shown->Memo.insertPlainText(QStringLiteral("typed"));
-            ASSERT_TRUE(shown->Memo.document()->isUndoAvailable());
-        }
-        // Twice, so that a new document replaces another.
+        TShownMemo shown(5);
+        TShownMemo set(5);  // the text set into the area directly
+        shown.Memo.moveCursor(QTextCursor::End);
+        shown.Memo.insertPlainText(QStringLiteral("typed"));
+        ASSERT_TRUE(shown.Memo.document()->isUndoAvailable());
+        // Twice, so that a new text replaces another.
         for (int round = 0; round < 2; ++round) {
             std::string expected;
-            for (TShownMemo* shown : {&threaded, &here}) {
-                shown->Log.Clear();
-                expected.clear();
-                for (int i = 0; i < lines; ++i) {
-                    // Every seventh line is long enough to wrap.
-                    const std::string line = "0." + std::to_string(i + round) + "     0.0199     0.3975     -3.9817" +
-                                             (i % 7 == 6 ? std::string(40, 'w') : "");
-                    shown->Log.Append(line);
-                    expected += line + "\r\n";
-                }
-                shown->Log.Flush();
+            shown.Log.Clear();
+            for (int i = 0; i < lines; ++i) {
+                // Every seventh line is long enough to wrap.
+                const std::string line = "0." + std::to_string(i + round) + "     0.0199     0.3975     -3.9817" +
+                                         (i % 7 == 6 ? std::string(40, 'w') : "");
+                shown.Log.Append(line);
+                expected += line + "\r\n";
             }
+            shown.Log.Flush();
             set.Memo.viewport()->setUpdatesEnabled(false);
             set.Memo.setPlainText(WidgetTextOf(expected));
             set.Memo.verticalScrollBar()->setValue(set.Memo.verticalScrollBar()->maximum());
             set.Memo.viewport()->setUpdatesEnabled(true);
-            // A text as short as a page is never made on the thread.
-            for (TShownMemo* shown : lines < 100 ? std::vector{&here} : std::vector{&threaded, &here}) {
-                SCOPED_TRACE(shown == &threaded ? "made on a thread" : "made here");
-                const QScrollBar* bar = shown->Memo.verticalScrollBar();
-                EXPECT_EQ(LogTextOf(shown->Memo.toPlainText()), expected);
-                EXPECT_EQ(shown->Log.Text(), expected);
-                EXPECT_EQ(shown->Memo.textCursor().position(), 0);
-                EXPECT_FALSE(shown->Memo.textCursor().hasSelection());
-                EXPECT_FALSE(shown->Memo.document()->isUndoAvailable());
-                EXPECT_FALSE(shown->Memo.document()->isModified());
-                EXPECT_EQ(shown->Memo.document()->defaultTextOption().wrapMode(),
-                          set.Memo.document()->defaultTextOption().wrapMode());
-                EXPECT_EQ(bar->value(), bar->maximum());
-                // The scroll range counts a wrapped line's screen lines once
-                // the line has been laid out. Setting the text directly lays
-                // out lines off the screen that a document made beforehand
-                // leaves for later, so the ranges of a long text may differ by
-                // a line, which the slider does not show.
-                EXPECT_NEAR(bar->maximum(), set.Memo.verticalScrollBar()->maximum(), lines / 100);
-                EXPECT_TRUE(ScreenShowsAFreshPaint(shown->Memo));
-                EXPECT_EQ(shown->Memo.grab().toImage(), set.Memo.grab().toImage());
-            }
+            QCoreApplication::processEvents();
+            const QScrollBar* bar = shown.Memo.verticalScrollBar();
+            EXPECT_EQ(LogTextOf(shown.Memo.toPlainText()), expected);
+            EXPECT_EQ(shown.Log.Text(), expected);
+            EXPECT_EQ(shown.Memo.textCursor().position(), 0);
+            EXPECT_FALSE(shown.Memo.textCursor().hasSelection());
+            EXPECT_FALSE(shown.Memo.document()->isUndoAvailable());
+            EXPECT_FALSE(shown.Memo.document()->isModified());
+            EXPECT_EQ(bar->value(), bar->maximum());
+            EXPECT_EQ(bar->maximum(), set.Memo.verticalScrollBar()->maximum());
+            EXPECT_TRUE(ScreenShowsAFreshPaint(shown.Memo));
+            EXPECT_EQ(shown.Memo.grab().toImage(), set.Memo.grab().toImage());
         }
-        for (TShownMemo* shown : {&threaded, &here}) {
-            shown->Memo.moveCursor(QTextCursor::End);
-            shown->Memo.insertPlainText(QStringLiteral("x"));
-            EXPECT_TRUE(shown->Memo.document()->isUndoAvailable());
-            shown->Memo.undo();
-            EXPECT_FALSE(shown->Memo.toPlainText().endsWith(u'x'));
-        }
-    }
-}
-
-// The lines a replaced text leaves are deleted a moment after the new ones
-// are shown, and replacements faster than that do not pile them up.
-TEST(MemoLog, ReplacedDocumentsGoAfterAPauseOneAtATime)
-{
-    TShownMemo shown(400);
-    const auto replace = [&shown](int lines) {
-        shown.Log.Clear();
-        for (int i = 0; i < lines; ++i) shown.Log.Append("line " + std::to_string(i));
-        shown.Log.Flush();
-    };
-    const QPointer<QTextDocument> first = shown.Memo.document();
-    replace(10);
-    EXPECT_FALSE(first.isNull());  // not yet
-    const QPointer<QTextDocument> second = shown.Memo.document();
-    replace(2000);
-    EXPECT_TRUE(first.isNull());  // a second replacement came first
-    EXPECT_FALSE(second.isNull());
-    QTest::qWait(400);
-    EXPECT_TRUE(second.isNull());
-    EXPECT_EQ(shown.Memo.findChildren<QTextDocument*>().size(), 1);
-}
-
-// The charts draw while the log is made ready; what they throw comes out of
-// the flush after the log is shown.
-TEST(MemoLog, FlushRunsMeanwhileAndPassesOnItsErrorOnceTheTextIsShown)
-{
-    for (const int lines : {0, 3, 1010}) {
-        SCOPED_TRACE(lines);
-        QPlainTextEdit memo;
-        TMemoLog log(&memo);
-        log.Clear();
-        for (int i = 0; i < lines; ++i) log.Append("1.0     2.0     3.0     4.0     line " + std::to_string(i));
-        int calls = 0;
-        EXPECT_THROW(log.Flush([&] {
-            ++calls;
-            throw std::runtime_error("drawing failed");
-        }),
-                     std::runtime_error);
-        EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(log.HasPending());
-        EXPECT_EQ(memo.document()->blockCount(), lines + 1);
-        log.Flush([&] { ++calls; });  // nothing pending: it runs all the same
-        EXPECT_EQ(calls, 2);
+        shown.Memo.moveCursor(QTextCursor::End);
+        shown.Memo.insertPlainText(QStringLiteral("x"));
+        EXPECT_TRUE(shown.Memo.document()->isUndoAvailable());
+        shown.Memo.undo();
+        EXPECT_FALSE(shown.Memo.toPlainText().endsWith(u'x'));
     }
 }
 
