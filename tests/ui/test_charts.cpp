@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/chart_export.h"
 #include "ui/chart_panel.h"
 #include "ui/fonts.h"
 #include "ui/qt_chart_slots.h"
@@ -546,6 +547,29 @@ TEST(ChartExport, SavedBitmapIsTheSameAtEveryScaleFactor)
         for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
     EXPECT_EQ(differing, 0) << "pixels that differ from the bitmap saved at scale factor 1";
     EXPECT_TRUE(here == reference) << "BMP bytes differ";
+}
+
+// A chart's numbers read the same in every locale, so its saved bitmap and
+// its exports are those of the C locale byte for byte.
+TEST(ChartExport, SavedBitmapAndExportsAreTheSameInEveryLocale)
+{
+    const QLocale saved;
+    const auto outputs = [] {
+        TChartPanel panel(ChartOfSlot(2));
+        for (int i = 0; i <= 120; ++i) panel.AddPoint(std::cos(i * 0.05) * 7.5 + 1234.5, std::sin(i * 0.05) * 0.0042);
+        Settle();
+        return std::array{QByteArray::fromStdString(panel.BmpBytes()), ChartPng(panel, 2), ChartSvg(panel)};
+    };
+    QLocale::setDefault(QLocale::c());
+    const auto reference = outputs();
+    for (const char* name : {"de_DE", "tr_TR", "sk_SK", "en_US", "ar_EG", "fr_CH"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const auto here = outputs();
+        EXPECT_TRUE(here[0] == reference[0]) << name << ": bitmap";
+        EXPECT_TRUE(here[1] == reference[1]) << name << ": PNG";
+        EXPECT_TRUE(here[2] == reference[2]) << name << ": SVG";
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(Fonts, MissingFamilyIsAskedForByTheNameOfAnInstalledStandIn)
