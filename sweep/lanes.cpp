@@ -13,17 +13,19 @@ namespace {
 
 // Eight doubles: one AVX-512 register, two AVX2 or four SSE2 / wasm SIMD
 // registers; the compiler splits the operations as the target needs. A group
-// is two of them: with AVX-512, one vector alone waits on its own step's
-// chain of operations (twice the time per speed), and four spill registers
-// (20 % slower).
+// is three of them, so that while one waits on its step's long chain of
+// dependent operations the others go on: with AVX-512 one vector alone took
+// twice the time per speed of two, two took 40 % more than three, four 55 %
+// more (they no longer fit the registers). AVX2 and the baseline do as well
+// with two or three, WebAssembly best with three.
 using TVec = double __attribute__((vector_size(64)));
 constexpr int VecLanes = sizeof(TVec) / sizeof(double);
 constexpr int GroupVecs = GroupLanes / VecLanes;
 static_assert(GroupLanes % VecLanes == 0);
 
 // Per-processor versions, chosen at load time. Against the baseline, AVX2
-// saved 25 % and AVX-512 (where a lane vector fills one register) another
-// 50 % of a sweep's time.
+// saved 15 % and AVX-512 (where a lane vector fills one register) another
+// 60 % of a sweep's time.
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define SWEEP_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
@@ -63,7 +65,7 @@ template <bool ByReciprocal, class T>
     const T w = v - v0;
     const T sum = k.MinusA * w + ((k.B * w) * w) * w;
     const T friction = sum + (w > k.Zero ? k.C : k.MinusC);
-    // Multiplying by an exact reciprocal saves 12-16 % of a sweep.
+    // Multiplying by an exact reciprocal saves 14-20 % of a sweep.
     const T perMass = ByReciprocal ? -friction * k.Mass : -friction / k.Mass;
     return perMass - k.SpringRatio * x;
 }

@@ -8,8 +8,8 @@
 
 #include "model/model_params.h"
 
-// Speeds in one lane group.
-inline constexpr int GroupLanes = 16;
+// Speeds in one lane group: three vectors of eight (see lanes.cpp).
+inline constexpr int GroupLanes = 24;
 
 // What every lane shares, worked out once from the parameters.
 struct TLaneConstants {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "model/param_table.h"
+#include "sweep/lanes.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 
@@ -36,24 +37,24 @@ int DoneCount(const std::vector<TSweepRow>& rows)
 
 TEST(SweepControl, CancelKeepsTheFinishedSpeeds)
 {
-    // Groups one after another on one thread: the flag is set once the first
-    // group's 16 speeds are done, and the group running then stops within a
-    // few thousand steps.
-    const TSweepRequest request = Request(40, 1000000);
+    // Lane groups one after another on one thread: the flag is set once the
+    // first group's speeds are done, and the group running then stops within
+    // a few thousand steps.
+    const TSweepRequest request = Request(60, 1000000);
     TSweepControl control;
-    const std::vector<TSweepRow> rows = CancelledRun(request, control, 16, 1);
-    ASSERT_EQ(rows.size(), 40u);
+    const std::vector<TSweepRow> rows = CancelledRun(request, control, GroupLanes, 1);
+    ASSERT_EQ(rows.size(), 60u);
     const int done = control.SpeedsDone.load();
     EXPECT_EQ(DoneCount(rows), done);
-    EXPECT_EQ(done % 16, 0);
-    EXPECT_GE(done, 16);
-    EXPECT_LT(done, 40);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(rows[i].Done(), i < done) << i;
+    EXPECT_EQ(done % GroupLanes, 0);
+    EXPECT_GE(done, GroupLanes);
+    EXPECT_LT(done, 60);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(rows[i].Done(), i < done) << i;
     EXPECT_LT(control.LaneStepsDone.load(), TotalLaneSteps(request));
 
     // What was finished equals an uncancelled run of the same speeds.
-    const std::vector<TSweepRow> part = RunSweepPart(request, 0, 16);
-    for (int i = 0; i < 16; ++i) {
+    const std::vector<TSweepRow> part = RunSweepPart(request, 0, GroupLanes);
+    for (int i = 0; i < GroupLanes; ++i) {
         EXPECT_EQ(rows[i].Regime, part[i].Regime);
         EXPECT_EQ(rows[i].XMin, part[i].XMin);
         EXPECT_EQ(rows[i].A2, part[i].A2);
@@ -111,7 +112,7 @@ TEST(SweepControl, CancelledBeforeItStarts)
 TEST(SweepControl, ProgressRisesToTheTotal)
 {
     for (TSweepMode mode : {TSweepMode::FromRest, TSweepMode::ContinuedUp}) {
-        // 37 speeds: the last group has 5 real lanes, and padding does not count.
+        // 37 speeds: the last group has 13 real lanes, and padding does not count.
         const TSweepRequest request = Request(37, mode == TSweepMode::FromRest ? 400000 : 40000, mode);
         TSweepControl control;
         std::atomic<bool> finished{false};

@@ -32,9 +32,9 @@ struct LaneCase {
 std::vector<LaneCase> LaneCases()
 {
     std::vector<double> startSpeeds;
-    for (int i = 0; i < 21; ++i) startSpeeds.push_back(1 + i * 1.45);
+    for (int i = 0; i < 29; ++i) startSpeeds.push_back(1 + i * 1.04);
     return {
-        {"start values, 21 speeds", Params(), startSpeeds},
+        {"start values, 29 speeds (a full group and a part)", Params(), startSpeeds},
         {"mass 2.5 (a true division), spring 3, step 0.07", Params([](TModelParams& p) {
              p.Mass = 2.5, p.SpringConstant = 3, p.StepSize = 0.07;
          }),
