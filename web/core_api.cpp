@@ -2,10 +2,12 @@
 // it passes its texts (the fields, the end of the output area, or the whole
 // area to be saved) through the input area and reads what the ports received
 // from one result record, so no call crosses between JavaScript and
-// WebAssembly per line or per point.
+// WebAssembly per line or per point. At start it reads the tables of fields
+// and charts and the record's layout (web/core.js on the page's side).
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -17,16 +19,19 @@
 #include "frontend/help_text.h"
 #include "frontend/key_filter.h"
 #include "frontend/windows1250.h"
+#include "model/app_error.h"
+#include "model/chart_table.h"
 #include "model/param_table.h"
 #include "runs/log_text.h"
 #include "runs/runs.h"
 
 namespace {
 
-// What one click did, laid out as 32-bit words for the page (web/page.js).
+// What one click did, laid out as 32-bit words for the page, which checks
+// the layout at start (ResultLayoutJson).
 struct TClickResult {
     std::int32_t Outcome = 0;            // 0 done, 1 the range message, 2 the error box
-    const char* Message = nullptr;       // the box's text, UTF-8
+    const char* Message = nullptr;       // the box's text as the window shows it, UTF-8
     std::int32_t MessageLength = 0;
     std::int32_t LogCleared = 0;         // the log was emptied first
     const char* LogText = nullptr;       // text added at the end, lines ending in '\n';
@@ -35,7 +40,6 @@ struct TClickResult {
     std::array<std::int32_t, 4> PointCount{};
     std::array<const double*, 4> Points{};  // x0, y0, x1, y1, ... per slot, in call order
 };
-static_assert(sizeof(TClickResult) == 18 * 4, "the page reads the record as 18 words");
 
 // The output area as one click sees it. The append rule looks only at whether
 // the text is empty or ends with a line break, so the page passes the area's
@@ -137,7 +141,8 @@ void BeginClick(std::string_view lastCharacter)
 }
 
 // Like the desktop's handler helper: an error that leaves the body is caught
-// here and becomes the error box's text; what the body wrote before it stays.
+// here and becomes the error box's text, whole (a pasted NUL included) and
+// as the window's error box shows it; what the body wrote before it stays.
 template <class Body>
 const TClickResult* Click(Body&& body)
 {
@@ -146,10 +151,10 @@ const TClickResult* Click(Body&& body)
         body();
     } catch (const std::exception& e) {
         Result.Outcome = 2;
-        Message = ErrorBoxText(e.what());
+        Message = ErrorBoxDisplayText(ErrorBoxText(MessageOf(e)));
     } catch (...) {
         Result.Outcome = 2;
-        Message = ErrorBoxText("Unknown error");
+        Message = ErrorBoxDisplayText(ErrorBoxText("Unknown error"));
     }
     if (Result.Outcome == 0 && Box.Called) {
         Result.Outcome = 1;
@@ -200,6 +205,31 @@ void AppendJsonString(std::string& json, std::string_view text)
     json += '"';
 }
 
+void AppendJsonNumber(std::string& json, std::string_view name, long long value)
+{
+    json += '"';
+    json += name;
+    json += "\":";
+    json += std::to_string(value);
+    json += ',';
+}
+
+void AppendJsonText(std::string& json, std::string_view name, std::string_view text)
+{
+    json += '"';
+    json += name;
+    json += "\":";
+    AppendJsonString(json, text);
+    json += ',';
+}
+
+// "{...}" from members written with a trailing comma each.
+void CloseJsonObject(std::string& json)
+{
+    if (json.back() == ',') json.pop_back();
+    json += '}';
+}
+
 const char* FilterName(TFilterKind kind)
 {
     switch (kind) {
@@ -208,6 +238,99 @@ const char* FilterName(TFilterKind kind)
     case TFilterKind::UnsignedDecimal: return "UnsignedDecimal";
     }
     return "";
+}
+
+const char* ColumnName(TTrajectoryColumn column)
+{
+    switch (column) {
+    case TTrajectoryColumn::Time: return "Time";
+    case TTrajectoryColumn::Position: return "Position";
+    case TTrajectoryColumn::Velocity: return "Velocity";
+    case TTrajectoryColumn::RelVelocity: return "RelVelocity";
+    case TTrajectoryColumn::Friction: return "Friction";
+    }
+    return "";
+}
+
+std::string ColourText(std::uint32_t colour)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) text += hex[(colour >> shift) & 0xF];
+    return text;
+}
+
+std::string FieldsJson()
+{
+    std::string json = "[";
+    for (const TParamField& f : ParamFields) {
+        if (json.size() > 1) json += ',';
+        json += '{';
+        AppendJsonText(json, "control", f.Control);
+        AppendJsonText(json, "label", f.Label);
+        AppendJsonText(json, "caption", f.Caption);
+        AppendJsonText(json, "startText", f.StartText);
+        AppendJsonText(json, "hint", f.Hint);
+        AppendJsonText(json, "filter", FilterName(f.Filter));
+        AppendJsonNumber(json, "left", f.Left);
+        AppendJsonNumber(json, "top", f.Top);
+        AppendJsonNumber(json, "width", f.Width);
+        AppendJsonNumber(json, "height", FieldHeight);
+        AppendJsonNumber(json, "labelLeft", f.LabelLeft);
+        AppendJsonNumber(json, "tabOrder", f.TabOrder);
+        CloseJsonObject(json);
+    }
+    return json + "]";
+}
+
+// The chart table and the sizes and thresholds beside it.
+std::string ChartsJson()
+{
+    std::string json = "{";
+    AppendJsonNumber(json, "width", ChartWidth);
+    AppendJsonNumber(json, "height", ChartHeight);
+    AppendJsonNumber(json, "markerHalfSize", MarkerHalfSize);
+    AppendJsonNumber(json, "edgeMargin", ChartEdgeMargin);
+    AppendJsonNumber(json, "dragThreshold", ChartDragThreshold);
+    AppendJsonNumber(json, "axisTolerance", ChartAxisTolerance);
+    json += "\"charts\":[";
+    for (const TChartSpec& c : ChartTable) {
+        if (json.back() != '[') json += ',';
+        json += '{';
+        AppendJsonNumber(json, "slot", c.Slot);
+        AppendJsonText(json, "control", c.Control);
+        AppendJsonText(json, "title", c.Title);
+        AppendJsonText(json, "xQuantity", c.XQuantity);
+        AppendJsonText(json, "yQuantity", c.YQuantity);
+        AppendJsonText(json, "x", ColumnName(c.X));
+        AppendJsonText(json, "y", ColumnName(c.Y));
+        AppendJsonText(json, "markerColour", ColourText(c.MarkerColour));
+        AppendJsonText(json, "seriesColour", ColourText(c.SeriesColour));
+        AppendJsonNumber(json, "left", c.Left);
+        AppendJsonNumber(json, "top", c.Top);
+        AppendJsonNumber(json, "tabOrder", c.TabOrder);
+        CloseJsonObject(json);
+    }
+    json += "]}";
+    return json;
+}
+
+// Where the page finds each member of TClickResult: byte offsets and the size.
+std::string ResultLayoutJson()
+{
+    std::string json = "{";
+    AppendJsonNumber(json, "size", sizeof(TClickResult));
+    AppendJsonNumber(json, "Outcome", offsetof(TClickResult, Outcome));
+    AppendJsonNumber(json, "Message", offsetof(TClickResult, Message));
+    AppendJsonNumber(json, "MessageLength", offsetof(TClickResult, MessageLength));
+    AppendJsonNumber(json, "LogCleared", offsetof(TClickResult, LogCleared));
+    AppendJsonNumber(json, "LogText", offsetof(TClickResult, LogText));
+    AppendJsonNumber(json, "LogTextLength", offsetof(TClickResult, LogTextLength));
+    AppendJsonNumber(json, "SeriesCleared", offsetof(TClickResult, SeriesCleared));
+    AppendJsonNumber(json, "PointCount", offsetof(TClickResult, PointCount));
+    AppendJsonNumber(json, "Points", offsetof(TClickResult, Points));
+    CloseJsonObject(json);
+    return json;
 }
 
 }  // namespace
@@ -221,34 +344,16 @@ EMSCRIPTEN_KEEPALIVE char* InputArea(std::int32_t size)
     return Input.data();
 }
 
-// Start-up: the decimal separator and the parameters the fields show. Returns
-// the eight fields as JSON, in field order, for the page to build them from.
+// Start-up: the decimal separator and the parameters the fields show.
+// Returns, as JSON, what the page is built from: the fields in field order,
+// the charts in slot order with their sizes and thresholds, and the layout
+// of the result record.
 EMSCRIPTEN_KEEPALIVE const char* StartUp()
 {
     DecimalSeparator = '.';
     ResetToStartValues();
     static std::string json;
-    json = "[";
-    for (const TParamField& f : ParamFields) {
-        if (json.size() > 1) json += ',';
-        json += "{\"control\":";
-        AppendJsonString(json, f.Control);
-        json += ",\"label\":";
-        AppendJsonString(json, f.Label);
-        json += ",\"caption\":";
-        AppendJsonString(json, f.Caption);
-        json += ",\"startText\":";
-        AppendJsonString(json, f.StartText);
-        json += ",\"hint\":";
-        AppendJsonString(json, f.Hint);
-        json += ",\"filter\":";
-        AppendJsonString(json, FilterName(f.Filter));
-        json += ",\"left\":" + std::to_string(f.Left) + ",\"top\":" + std::to_string(f.Top) +
-                ",\"width\":" + std::to_string(f.Width) + ",\"height\":" + std::to_string(FieldHeight) +
-                ",\"labelLeft\":" + std::to_string(f.LabelLeft) + ",\"tabOrder\":" + std::to_string(f.TabOrder) +
-                "}";
-    }
-    json += "]";
+    json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"resultLayout\":" + ResultLayoutJson() + "}";
     return json.c_str();
 }
 
@@ -282,6 +387,39 @@ EMSCRIPTEN_KEEPALIVE const TClickResult* LogFileBytes()
     Result.LogTextLength = std::int32_t(Output.size());
     return &Result;
 }
+
+// The automatic range of an axis of `pixels` pixels for points from `lo` to
+// `hi` (model/chart_table.h): two doubles, lower and upper.
+EMSCRIPTEN_KEEPALIVE const double* FitAxisRange(std::int32_t anyPoints, double lo, double hi, std::int32_t pixels)
+{
+    static std::array<double, 2> range;
+    const TAxisRange fitted = FitRange(anyPoints != 0, lo, hi, pixels);
+    range = {fitted.Lower, fitted.Upper};
+    return range.data();
+}
+
+// What a left drag of dx, dy pixels does: 0 nothing, 1 zoom, 2 un-zoom.
+EMSCRIPTEN_KEEPALIVE std::int32_t ZoomDragKind(std::int32_t dx, std::int32_t dy)
+{
+    switch (ClassifyZoomDrag(dx, dy)) {
+    case TZoomDrag::Nothing: return 0;
+    case TZoomDrag::Zoom: return 1;
+    case TZoomDrag::UnZoom: return 2;
+    }
+    return 0;
+}
+
+// A box's text shortened in the middle, as the window shortens a box's text
+// that does not fit on the screen: input area = the text (UTF-8); the result
+// is in the output area (OutputText), its length returned.
+EMSCRIPTEN_KEEPALIVE std::int32_t ShortenText(std::int32_t keep)
+{
+    TInputReader reader;
+    Output = ShortenedInTheMiddle(reader.Next(), std::size_t(keep));
+    return std::int32_t(Output.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OutputText() { return Output.data(); }
 
 // Any change of a field's text.
 EMSCRIPTEN_KEEPALIVE void FieldChanged() { RestartStepSequence(); }

@@ -37,15 +37,15 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-// A plain static server of the page's folder on 127.0.0.1; `requests` lists
-// every path asked for.
-export async function servePage() {
+// A plain static server of the page's folder (or of `dir`) on 127.0.0.1;
+// `requests` lists every path asked for.
+export async function servePage(dir = pageDir) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname;
     requests.push(name);
-    const file = path.join(pageDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }

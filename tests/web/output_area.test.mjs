@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { browserForTests, driverOutput, memoText, StartTexts } from './harness.mjs';
 
-const LinesPerBlock = 64;  // as in page.js: the line that starts the second block
+const LinesPerBlock = 64;  // as in web/output_area.js: the line that starts the second block
 
 const session = browserForTests();
 
@@ -189,6 +189,43 @@ test('the output area edits as the browser\'s own text area does, over the lines
     }
     assert.deepEqual(results[0], results[1], what);
   }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a drop inserts its plain text where it lands, stays selected and is undone as one edit', async () => {
+  const { page, errors } = await session.fresh();
+  await page.fill('#Edit1', '30');
+  await page.click('#Button1');
+  const log = await memoText(page);
+  const line = 5;
+  const at = lineStart(log, line + 1) - 1;  // the end of line 5, before its line break
+  // Right of the line's text, on its middle.
+  const point = await page.$eval('#Memo1', (memo, at) => {
+    const walker = document.createTreeWalker(memo, NodeFilter.SHOW_TEXT);
+    let node = walker.nextNode();
+    while (at >= node.length) {
+      at -= node.length;
+      node = walker.nextNode();
+    }
+    const range = document.createRange();
+    range.setStart(node, at - 1);
+    range.setEnd(node, at);
+    const box = range.getBoundingClientRect();
+    return { x: memo.getBoundingClientRect().right - 30, y: box.top + box.height / 2 };
+  }, at);
+  const cdp = await page.context().newCDPSession(page);
+  const data = {
+    items: [{ mimeType: 'text/plain', data: 'DROP\r\nPED' }, { mimeType: 'text/html', data: '<b>DROP</b><br>PED' }],
+    dragOperationsMask: 1,
+  };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...point, data });
+  const dropped = log.slice(0, at) + 'DROP\nPED' + log.slice(at);
+  assert.equal(await memoText(page), dropped);
+  assert.equal(await page.evaluate(() => getSelection().toString()), 'DROP\nPED');
+  assert.equal(await page.$eval('#Memo1', (memo) => memo.querySelectorAll('b, div div, span').length), 0);
+  await page.keyboard.press('Control+Z');
+  assert.equal(await memoText(page), log);
   assert.deepEqual(errors, []);
   await page.close();
 });

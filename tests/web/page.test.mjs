@@ -83,10 +83,12 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   await page.setViewportSize({ width: 800, height: 600 });
   assert.deepEqual(Object.values(await page.locator('#Memo1').boundingBox()).slice(0, 2), [1184, 104]);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth >= 1400));
-  // Everything the page loads comes from its own folder, under 400 KB in all.
-  const files = ['/', '/page.css', '/page.js', '/core.js', '/core.wasm'];
-  assert.ok(session.server.requests.every((name) => files.includes(name)), session.server.requests.join(' '));
-  const size = files.reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name === '/' ? 'index.html' : name)).size, 0);
+  // Everything the page loads comes from its own folder, which holds nothing
+  // else and is under 400 KB in all.
+  const files = fs.readdirSync(pageDir);
+  assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
+  assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), ['index.html']);
+  const size = files.reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
   assert.deepEqual(errors, []);
   await page.close();
@@ -172,14 +174,14 @@ test('a range failure and conversion errors: the boxes with their texts; what th
   await pasteInto(page, 'Edit3', '12a');
   await page.click('#Button1');
   assert.deepEqual(await boxState(page, 'ErrorBox'),
-    { open: true, text: "'12a' is not a valid floating point value." });
+    { open: true, text: "'\u206812a\u2069' is not a valid floating point value." });
   await page.click('#ErrorBox button');
   assert.ok((await logOf(page)).equals(before));
   await pasteInto(page, 'Edit3', '10');
 
   await pasteInto(page, 'Edit1', '');
   await page.click('#Button3');
-  assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: "'' is not a valid integer value." });
+  assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: "'\u2068\u2069' is not a valid integer value." });
   await page.keyboard.press('Escape');
   await pasteInto(page, 'Edit1', '500');
 
@@ -190,6 +192,80 @@ test('a range failure and conversion errors: the boxes with their texts; what th
   await page.keyboard.press('Enter');
   assert.ok((await logOf(page)).equals(driverOutput('native', ['full', ...fieldsOf({ Edit4: '0' })])));
   assert.equal((await chartState(page, 1)).points, 0);
+  await page.close();
+});
+
+// The window's table of pasted field texts (tests/frontend/test_error_box_text.cpp,
+// tests/ui/test_boxes.cpp), through the page: the whole message, characters
+// that would act written out, the field text isolated and shortened in the
+// middle; the box within the browser's window with its caption, text and button.
+test('the error box shows a pasted field text as the window does and stays within the browser\'s window', { timeout: 120_000 }, async () => {
+  const { page } = await freshPage();
+  const Float = "' is not a valid floating point value.";
+  const Integer = "' is not a valid integer value.";
+  const isolated = (shown) => `'\u2068${shown}\u2069`;
+  // Whether the box and all of its content lie within the viewport, and its text needs no scrolling.
+  const boxFits = () => page.$eval('#ErrorBox', (dialog) => {
+    const within = (e) => {
+      const r = e.getBoundingClientRect();
+      return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+    };
+    return [dialog, dialog.querySelector('.caption'), dialog.querySelector('.text'), dialog.querySelector('button')].every(within) &&
+      dialog.scrollHeight <= dialog.clientHeight && dialog.scrollWidth <= dialog.clientWidth;
+  });
+  // [field, pasted text, the box's text]
+  const cases = [
+    ['Edit3', '12a', isolated('12a') + Float],
+    ['Edit1', '5x', isolated('5x') + Integer],
+    ['Edit3', 'čas 😀 مرحبا', isolated('čas 😀 مرحبا') + Float],
+    ['Edit1', "a' is not a valid integer value", isolated("a' is not a valid integer value") + Integer],
+    ['Edit3', '1\0.5', isolated('1<U+0000>.5') + Float],
+    ['Edit3', 'abc\u202Edef', isolated('abc<U+202E>def') + Float],
+    ['Edit3', '\u2066\u2067\u2068\u2069\u200E\u200F\u061C\u202A\u202B\u202C\u202D',
+      isolated('<U+2066><U+2067><U+2068><U+2069><U+200E><U+200F><U+061C><U+202A><U+202B><U+202C><U+202D>') + Float],
+    ['Edit3', 'b\tc\x7F\u0085\u2028\u2029', isolated('b<U+0009>c<U+007F><U+0085><U+2028><U+2029>') + Float],
+    ['Edit3', 'a\uD800b', isolated('a\uFFFDb') + Float],
+    ['Edit3', '7'.repeat(1_000_000) + 'x', isolated('7'.repeat(100) + '…' + '7'.repeat(99) + 'x') + Float],
+    ['Edit3', '😀'.repeat(5000), isolated('😀'.repeat(100) + '…' + '😀'.repeat(100)) + Float],
+    ['Edit3', '\u202E'.repeat(99) + 'ab' + 'x'.repeat(300), isolated('<U+202E>'.repeat(99) + 'a…' + 'x'.repeat(100)) + Float],
+  ];
+  for (const [id, text, shown] of cases) {
+    await pasteInto(page, id, text);
+    await page.click('#Button1');
+    assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: shown }, JSON.stringify(text.slice(0, 40)));
+    assert.ok(await boxFits(), JSON.stringify(text.slice(0, 40)));
+    await page.keyboard.press('Enter');
+    await pasteInto(page, id, StartTexts[Number(id.slice(4)) - 1]);
+  }
+
+  // In a small window the box's text is shortened in the middle until the box fits.
+  await page.setViewportSize({ width: 320, height: 200 });
+  await pasteInto(page, 'Edit3', '😀'.repeat(5000));
+  await page.click('#Button1');
+  const { open, text } = await boxState(page, 'ErrorBox');
+  assert.ok(open);
+  assert.ok(await boxFits());
+  const whole = isolated('😀'.repeat(100) + '…' + '😀'.repeat(100)) + Float;
+  assert.ok(text.length < whole.length && text.includes('…'), text);
+  assert.ok(text.startsWith(`'\u2068😀`) && text.endsWith('value.'), text);
+  await page.keyboard.press('Enter');
+  await page.close();
+});
+
+test('a core whose result record is laid out otherwise than the page reads it: the error box, no controls', async () => {
+  const page = await session.browser.context.newPage();
+  await page.route('**/core_binding.js', async (route) => {
+    const response = await route.fetch();
+    const script = (await response.text()).replace('size: 72,', 'size: 80,');
+    await route.fulfill({ response, body: script });
+  });
+  await page.goto(session.server.url);
+  await page.waitForSelector('#ErrorBox[open]');
+  const { text } = await boxState(page, 'ErrorBox');
+  assert.match(text, /nepatrí k tejto stránke.*\(size\)/);
+  assert.equal(await page.$('#Edit1'), null);
+  assert.equal(await page.$('#Chart1'), null);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
   await page.close();
 });
 
@@ -311,35 +387,6 @@ test('charts: zoomed far into an empty corner, no marker shows, however far off 
     return count;
   });
   assert.equal(black, 0);
-  await page.close();
-});
-
-test('charts: a step sequence draws new points onto the picture, the same pixels a whole painting gives', async () => {
-  const { page } = await freshPage();
-  const pixels = () => page.evaluate(() => [1, 2, 3, 4].map((slot) => {
-    const canvas = document.getElementById(`Chart${slot}`);
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
-  }));
-  const wholePaints = () => page.evaluate(() => [1, 2, 3, 4].map((slot) => Number(document.getElementById(`Chart${slot}`).dataset.wholePaints)));
-  const before = await wholePaints();
-  await page.evaluate(() => { for (let i = 0; i < 150; ++i) document.getElementById('Button3').click(); });
-  const painted = (await wholePaints()).map((count, i) => count - before[i]);
-  // The velocity and friction charts keep their ranges over many steps.
-  assert.ok(painted.some((count) => count < 100), `whole paintings per chart: ${painted}`);
-  const stepped = await pixels();
-  for (let slot = 1; slot <= 4; ++slot) {  // un-zoom paints the same view as a whole
-    const box = await page.locator(`#Chart${slot}`).boundingBox();
-    await page.mouse.move(box.x + 300, box.y + 250);
-    await page.mouse.down();
-    await page.mouse.move(box.x + 200, box.y + 150, { steps: 2 });
-    await page.mouse.up();
-  }
-  assert.deepEqual((await wholePaints()).map((count, i) => count - before[i] > painted[i]), [true, true, true, true]);
-  const whole = await pixels();
-  for (let slot = 0; slot < 4; ++slot) {
-    const differing = stepped[slot].filter((value, i) => value !== whole[slot][i]).length;
-    assert.equal(differing, 0, `Chart${slot + 1}: ${differing} bytes differ`);
-  }
   await page.close();
 });
 

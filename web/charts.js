@@ -1,0 +1,336 @@
+// The four chart panels, built from the core's chart table (model/chart_table.h):
+// a series of square markers kept in ascending x, the automatic range and the
+// zoom-drag rule from the core, left-drag zoom and un-zoom, right-drag pan,
+// and the picture a saved bitmap is made of. The look (fonts, ticks, labels)
+// is the page's own.
+const Top = 41;      // px above the plot area: the title
+const Bottom = 24;   // px below it: the x tick labels
+const Right = 14;    // px right of it
+const TitleFont = 'bold 16px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
+const GridColour = 0xffc8c8c8;  // as a pixel of an ImageData read as little-endian 32-bit words
+
+// Tick values: about one per `spacing` pixels at a round step.
+function ticks([lo, hi], pixels, spacing) {
+  const raw = (hi - lo) / Math.max(1, Math.floor(pixels / spacing));
+  if (!(raw > 0) || !isFinite(raw)) return [];
+  const magnitude = 10 ** Math.floor(Math.log10(raw));
+  const step = [1, 2, 2.5, 5, 10].find((f) => f * magnitude >= raw) * magnitude;
+  const values = [];
+  for (let k = Math.ceil(lo / step); k * step <= hi && values.length < 50; ++k) values.push(k * step);
+  return values;
+}
+
+const tickLabel = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));
+
+// '#rrggbb' as a pixel of an ImageData read as little-endian 32-bit words.
+function pixelOf(colour) {
+  const rgb = parseInt(colour.slice(1), 16);
+  return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0;
+}
+
+export class Chart {
+  // `spec`: the chart's row of the table; `table`: the table with its sizes
+  // and thresholds; `core`: for the automatic range and the zoom-drag rule.
+  constructor(canvas, spec, table, core) {
+    Object.assign(this, { canvas, spec, table, core });
+    this.width = table.width;
+    this.height = table.height;
+    this.tickFont = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
+    this.xs = [];
+    this.ys = [];
+    this.auto = true;
+    this.view = { x: [0, 1], y: [0, 1] };
+    this.plot = { left: 40, top: Top, width: this.width - 40 - Right, height: this.height - Top - Bottom };
+    this.dragRect = null;  // the zoom rectangle being dragged, in CSS pixels: { x, y, width, height }
+    this.image = null;     // the plot area's picture (paintPlotArea)
+  }
+
+  clear() {
+    this.xs.length = 0;
+    this.ys.length = 0;
+  }
+
+  // Points x0, y0, x1, y1, ... added in ascending x, each after the earlier
+  // points of equal x (the series' order, as the window's chart keeps it).
+  add(points) {
+    const { xs, ys } = this;
+    let sorted = xs.length === 0 || !(points[0] < xs[xs.length - 1]);
+    for (let i = 0; i < points.length; i += 2) {
+      if (i > 0 && points[i] < points[i - 2]) sorted = false;
+      xs.push(points[i]);
+      ys.push(points[i + 1]);
+    }
+    if (sorted) return;
+    const order = xs.map((_, i) => i).sort((a, b) => xs[a] - xs[b] || a - b);
+    const [oldX, oldY] = [xs.slice(), ys.slice()];
+    order.forEach((from, to) => {
+      xs[to] = oldX[from];
+      ys[to] = oldY[from];
+    });
+  }
+
+  // The automatic view: the points as they are now, whenever they change.
+  resetView() {
+    this.auto = true;
+  }
+
+  setView(x, y) {
+    this.view = { x, y };
+    this.auto = false;
+  }
+
+  // The automatic range of values `values` on an axis of `pixels` pixels.
+  fit(values, pixels) {
+    let lo = Infinity;
+    let hi = -Infinity;
+    for (const v of values) {  // not-a-number values take no part, as in a comparison
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+    return this.core.fitRange(values.length > 0, lo, hi, pixels);
+  }
+
+  // Everything that depends on the ranges: the plot area, ticks and labels;
+  // under automatic scaling, the ranges too. The y labels' width places the
+  // plot area, whose width the x range depends on.
+  layout(ctx) {
+    const height = this.height - Top - Bottom;
+    if (this.auto) this.view.y = this.fit(this.ys, height);
+    const yTicks = ticks(this.view.y, height, 50);
+    const yLabels = yTicks.map(tickLabel);
+    ctx.font = this.tickFont;
+    const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
+    const left = Math.ceil(10 + labelWidth + 8);
+    this.plot = { left, top: Top, width: this.width - left - Right, height };
+    if (this.auto) this.view.x = this.fit(this.xs, this.plot.width);
+    const xTicks = ticks(this.view.x, this.plot.width, 60);
+    return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+  }
+
+  // Values to CSS pixels of the canvas, and back.
+  px(x) {
+    const { plot, view } = this;
+    return plot.left + ((x - view.x[0]) * plot.width) / (view.x[1] - view.x[0]);
+  }
+
+  py(y) {
+    const { plot, view } = this;
+    return plot.top + plot.height - ((y - view.y[0]) * plot.height) / (view.y[1] - view.y[0]);
+  }
+
+  xOf(p) {
+    const { plot, view } = this;
+    return view.x[0] + ((p - plot.left) * (view.x[1] - view.x[0])) / plot.width;
+  }
+
+  yOf(p) {
+    const { plot, view } = this;
+    return view.y[0] + ((plot.top + plot.height - p) * (view.y[1] - view.y[0])) / plot.height;
+  }
+
+  // The plot area, frame lines included, written as device pixels: white,
+  // the dotted grid and the square markers, each pixel decided exactly at any
+  // device pixel ratio (as the saved bitmap needs), with no smoothing.
+  paintPlotArea(ctx, ratio, xTicks, yTicks) {
+    const { plot } = this;
+    const x0 = Math.round(plot.left * ratio);
+    const y0 = Math.round(plot.top * ratio);
+    const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
+    const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
+    // One picture kept per chart: a new one's first writing costs several
+    // times the rest of the painting (1.4 of 1.7 ms per chart, A/B in Chromium).
+    if (this.image?.width !== w || this.image?.height !== h) this.image = ctx.createImageData(w, h);
+    const { image } = this;
+    const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(0xffffffff);
+    for (const v of xTicks) {
+      const x = Math.round(Math.round(this.px(v)) * ratio) - x0;
+      if (x >= 0 && x < w) for (let y = 0; y < h; y += 3) pixels[y * w + x] = GridColour;
+    }
+    for (const v of yTicks) {
+      const y = Math.round(Math.round(this.py(v)) * ratio) - y0;
+      if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = GridColour;
+    }
+    // A marker's device pixels [left, right) x [top, bottom), clipped to the
+    // picture. Doubles: a point far off a deeply zoomed view lies billions of
+    // pixels away, where 32-bit integers would wrap around into the picture.
+    const half = this.table.markerHalfSize;
+    const marker = pixelOf(this.spec.markerColour);
+    for (let i = 0; i < this.xs.length; ++i) {
+      const cx = Math.round(this.px(this.xs[i]));
+      const cy = Math.round(this.py(this.ys[i]));
+      const left = Math.max(Math.round((cx - half) * ratio) - x0, 0);
+      const top = Math.max(Math.round((cy - half) * ratio) - y0, 0);
+      const right = Math.min(Math.round((cx + half + 1) * ratio) - x0, w);
+      const bottom = Math.min(Math.round((cy + half + 1) * ratio) - y0, h);
+      if (left >= right || top >= bottom) continue;
+      for (let row = top; row < bottom; ++row) pixels.fill(marker, row * w + left, row * w + right);
+    }
+    ctx.putImageData(image, x0, y0);
+  }
+
+  // The whole picture onto `ctx`, whose transform maps CSS pixels to device
+  // pixels at `ratio`.
+  paint(ctx, ratio) {
+    const { xTicks, yTicks, xLabels, yLabels } = this.layout(ctx);
+    const { left, top, width, height } = this.plot;
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, this.width, this.height);
+    this.paintPlotArea(ctx, ratio, xTicks, yTicks);
+    ctx.fillStyle = '#000';
+    ctx.font = TitleFont;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'top';
+    ctx.fillText(this.spec.title, this.width / 2, 4);
+
+    ctx.font = this.tickFont;
+    ctx.lineWidth = 1;
+    ctx.strokeStyle = '#000';
+    ctx.beginPath();
+    ctx.rect(left + 0.5, top + 0.5, width, height);
+    for (const v of xTicks) ctx.moveTo(Math.round(this.px(v)) + 0.5, top + height), ctx.lineTo(Math.round(this.px(v)) + 0.5, top + height + 5);
+    for (const v of yTicks) ctx.moveTo(left - 4, Math.round(this.py(v)) + 0.5), ctx.lineTo(left, Math.round(this.py(v)) + 0.5);
+    ctx.stroke();
+    ctx.textBaseline = 'top';
+    xTicks.forEach((v, i) => ctx.fillText(xLabels[i], Math.round(this.px(v)), top + height + 6));
+    ctx.textAlign = 'right';
+    ctx.textBaseline = 'middle';
+    yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(this.py(v))));
+  }
+
+  // The chart on its canvas, sharp at the device pixel ratio, with the zoom
+  // rectangle being dragged; its state in the canvas' data attributes.
+  draw() {
+    const { canvas } = this;
+    const ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== Math.round(this.width * ratio)) {
+      canvas.width = Math.round(this.width * ratio);
+      canvas.height = Math.round(this.height * ratio);
+    }
+    const ctx = canvas.getContext('2d');
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    this.paint(ctx, ratio);
+    const rect = this.dragRect;
+    if (rect && (rect.width || rect.height)) {
+      ctx.setLineDash([3, 3]);
+      ctx.strokeRect(rect.x + 0.5, rect.y + 0.5, rect.width, rect.height);
+      ctx.setLineDash([]);
+    }
+    // For tests and users' scripts: what the chart shows.
+    Object.assign(canvas.dataset, {
+      points: this.xs.length, auto: this.auto, xRange: this.view.x.join(' '), yRange: this.view.y.join(' '),
+    });
+  }
+
+  // The chart as a saved bitmap shows it: CSS pixels, no drag rectangle.
+  picture() {
+    const off = document.createElement('canvas');
+    off.width = this.width;
+    off.height = this.height;
+    const ctx = off.getContext('2d', { willReadFrequently: true });
+    this.paint(ctx, 1);
+    return ctx.getImageData(0, 0, this.width, this.height);
+  }
+
+  // Where a pointer event is, in CSS pixels of the canvas.
+  pointOf(event) {
+    const box = this.canvas.getBoundingClientRect();
+    return { x: event.clientX - box.left, y: event.clientY - box.top };
+  }
+
+  inPlot(p) {
+    const { plot } = this;
+    return p.x >= plot.left && p.x <= plot.left + plot.width && p.y >= plot.top && p.y <= plot.top + plot.height;
+  }
+
+  // On the plot area, on an axis or its labels; not on the title.
+  startsZoom(p) {
+    const { plot } = this;
+    const t = this.table.axisTolerance;
+    const right = plot.left + plot.width;
+    const bottom = plot.top + plot.height;
+    if (p.x >= plot.left - t && p.x <= right + t && p.y >= plot.top - t && p.y <= bottom + t) return true;
+    const leftStrip = p.x < plot.left && p.y >= plot.top - t && p.y <= bottom + t;
+    const bottomStrip = p.y > bottom && p.x >= plot.left - t && p.x <= right + t;
+    return leftStrip || bottomStrip;
+  }
+}
+
+// Left drag: zoom into the rectangle dragged from top-left to bottom-right,
+// back to the automatic view when dragged any other way (the core's rule);
+// right drag within the plot area: pan. One gesture at a time.
+function attachDragGestures(chart) {
+  const { canvas } = chart;
+  let drag = null;  // { zoom, start, view at the start }
+
+  function finishZoom(end) {
+    const { start } = drag;
+    const kind = chart.core.zoomDrag(Math.round(end.x - start.x), Math.round(end.y - start.y));
+    if (kind === 'unzoom') chart.resetView();
+    if (kind === 'zoom') chart.setView([chart.xOf(start.x), chart.xOf(end.x)], [chart.yOf(end.y), chart.yOf(start.y)]);
+  }
+
+  function panTo(p) {
+    if (!chart.inPlot(p)) {
+      drag = null;  // leaving the plot area ends the pan
+      return;
+    }
+    if (p.x === drag.start.x && p.y === drag.start.y && chart.auto) return;
+    const { plot } = chart;
+    const dx = ((drag.start.x - p.x) * (drag.x[1] - drag.x[0])) / plot.width;
+    const dy = ((p.y - drag.start.y) * (drag.y[1] - drag.y[0])) / plot.height;
+    chart.setView([drag.x[0] + dx, drag.x[1] + dx], [drag.y[0] + dy, drag.y[1] + dy]);
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (drag) return;
+    const p = chart.pointOf(event);
+    if (event.button === 0 && chart.startsZoom(p)) drag = { zoom: true, start: p };
+    else if (event.button === 2 && chart.inPlot(p)) drag = { zoom: false, start: p, x: chart.view.x, y: chart.view.y };
+    else return;
+    canvas.setPointerCapture(event.pointerId);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (!drag) return;
+    const p = chart.pointOf(event);
+    if (drag.zoom) {
+      const { start } = drag;
+      chart.dragRect = { x: Math.min(start.x, p.x), y: Math.min(start.y, p.y), width: Math.abs(p.x - start.x), height: Math.abs(p.y - start.y) };
+    } else {
+      panTo(p);
+    }
+    chart.draw();
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (!drag) return;
+    if (drag.zoom && event.button === 0) finishZoom(chart.pointOf(event));
+    else if (drag.zoom || event.button !== 2) return;
+    drag = null;
+    chart.dragRect = null;
+    chart.draw();
+  });
+  canvas.addEventListener('lostpointercapture', () => {
+    if (drag && !drag.zoom) drag = null;
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+}
+
+// The charts of the table in slot order, their canvases placed in `form`
+// before `before`.
+export function makeCharts(core, form, before) {
+  const table = core.charts;
+  return table.charts.map((spec) => {
+    const canvas = document.createElement('canvas');
+    canvas.id = spec.control;
+    canvas.className = 'chart';
+    canvas.tabIndex = spec.tabOrder + 1;  // 0 would put it after all the others
+    Object.assign(canvas.style, {
+      left: `${spec.left}px`, top: `${spec.top}px`, width: `${table.width}px`, height: `${table.height}px`,
+    });
+    form.insertBefore(canvas, before);
+    const chart = new Chart(canvas, spec, table, core);
+    attachDragGestures(chart);
+    chart.draw();
+    return chart;
+  });
+}

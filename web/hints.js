@@ -1,0 +1,46 @@
+// The yellow hints of buttons and fields: shown once the pointer has rested
+// on the control, for a few seconds, once per visit.
+const HintDelay = 250;      // ms the pointer rests before a hint shows
+const HintDuration = 4000;  // ms a hint stays
+
+const hintBox = document.getElementById('Hint');
+let timer = 0;
+let owner = null;
+let at = { x: 0, y: 0 };
+
+function hide() {
+  clearTimeout(timer);
+  timer = 0;
+  hintBox.hidden = true;
+}
+
+function show() {
+  hintBox.textContent = owner.dataset.hint;
+  hintBox.style.left = `${at.x}px`;
+  hintBox.style.top = `${at.y + 20}px`;
+  hintBox.hidden = false;
+  timer = setTimeout(hide, HintDuration);
+}
+
+// The control's hint is its data-hint.
+export function attachHint(control) {
+  const rest = (event) => {
+    at = { x: event.pageX, y: event.pageY };
+    clearTimeout(timer);
+    timer = setTimeout(show, HintDelay);
+  };
+  control.addEventListener('mouseenter', (event) => {
+    hide();
+    owner = control;
+    rest(event);
+  });
+  control.addEventListener('mousemove', (event) => {
+    if (owner === control && hintBox.hidden && timer) rest(event);
+  });
+  for (const type of ['mouseleave', 'mousedown']) {
+    control.addEventListener(type, () => {
+      hide();
+      owner = null;
+    });
+  }
+}
