@@ -26,7 +26,9 @@ static_assert(GroupLanes % VecLanes == 0);
 // Per-processor versions, chosen at load time. Against the baseline, AVX2
 // saved 15 % and AVX-512 (where a lane vector fills one register) another
 // 60 % of a sweep's time.
-#if defined(__x86_64__) && defined(__has_attribute)
+// (A build may define SWEEP_CLONES empty to get one version for its own
+// target flags: the tests do, to check each version on its own.)
+#if !defined(SWEEP_CLONES) && defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define SWEEP_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
