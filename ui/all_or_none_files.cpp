@@ -54,7 +54,7 @@ bool IsMarkerName(std::string_view name) { return IsOwnName(name, MarkerSuffix);
 std::string OwnName(std::string_view suffix)
 {
     unsigned random = 0;
-    if (getrandom(&random, sizeof random, 0) != sizeof random)
+    if (getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random)
         random = unsigned(getpid()) * 2654435761u ^ unsigned(clock());
     char name[32];
     std::snprintf(name, sizeof name, ".oscilator-%08x", random);
@@ -148,6 +148,7 @@ void Tidy(int dirFd, int listFd, const std::function<bool(std::string_view name)
                 for (const auto& file : *set) kept.insert(file.first);
             continue;
         }
+        // A marker that does not read as the program's own is removed as it stands.
         bool finished = true;
         for (const auto& [temporary, final] : set ? *set : TRecordedSet{}) {
             // Gone: it took its name before the writer stopped.
