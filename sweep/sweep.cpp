@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "model/app_error.h"
@@ -215,7 +216,13 @@ void RunFromRest(const TSweepRequest& request, std::span<TSweepRow> rows, TSweep
     threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), groups));
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);
-    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running take the other groups
+        }
+    }
     work();
     for (std::thread& t : pool) t.join();
 }
