@@ -44,5 +44,14 @@ inline constexpr std::string_view MsgSweepSpeedOrder = "Rýchlosť pásu „od�
 inline constexpr std::string_view MsgSweepCount = "Počet rýchlostí musí byť od 2 do 2000";
 inline constexpr std::string_view MsgSweepSteps = "Počet krokov na rýchlosť musí byť od 10 do 10000000";
 
+// The diagram: axis titles and the one-line legends of the analytic marks
+// (sweep_marks.h).
+inline constexpr std::string_view SweepAxisSpeed = "unášacia rýchlosť v₀ [m/s]";
+inline constexpr std::string_view SweepAxisPosition = "súradnica x_min, x_max [m]";
+inline constexpr std::string_view MarkEquilibriumLegend = "x*(v₀): rovnovážna poloha";
+inline constexpr std::string_view MarkInstabilityLegend = "v_H: pod touto rýchlosťou je pokoj nestabilný";
+inline constexpr std::string_view MarkAmplitudeLegend = "x* ± A(v₀): čisté kĺzanie podľa metódy stredovania";
+inline constexpr std::string_view MarkStickSlipLegend = "v_S: pod touto rýchlosťou začína stick-slip";
+
 // The CSV's header line (without its line end).
 inline constexpr std::string_view SweepCsvHeader = "v0,x_min,x_max,w_max,A1,A2,regime";
