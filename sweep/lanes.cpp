@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 // Built with -ffp-contract=off and without -ffast-math like the rest of the
 // core: no multiply-add is fused and nothing reassociated, so a lane computes
