@@ -689,7 +689,9 @@ TEST_F(Save, AStopOrFailureAfterAnyStepReplacesAllOrNoneAndTheNextStartOrSaveFin
                 TScriptedClock later{{At(7)}};
                 TSaveSession next = kill ? Session(later) : std::move(session);
                 next.AfterStep = nullptr;
-                if (kill) EXPECT_EQ(Files(), set) << "finished or removed at the start";
+                if (kill) {
+                    EXPECT_EQ(Files(), set) << "finished or removed at the start";
+                }
                 SaveOutputs(next, Sources("later\r\n", 50));
                 EXPECT_EQ(Files(), withLater);
                 for (const auto& name : set)
@@ -700,6 +702,35 @@ TEST_F(Save, AStopOrFailureAfterAnyStepReplacesAllOrNoneAndTheNextStartOrSaveFin
     }
     if (Dir != onDisk) fs::remove_all(Dir);
     Dir = onDisk;
+}
+
+TEST_F(Save, ARecordedSetThatCannotBeFinishedYetKeepsItsTemporariesUntilItCan)
+{
+    // Killed once its set is recorded; then something else takes one of its
+    // names (a directory, which no file can replace).
+    EXPECT_EQ(InChild([&] {
+                  TScriptedClock clock{{Jan2009}};
+                  TSaveSession session = Session(clock);
+                  session.AfterStep = StopAfter(TWriteStep::Recorded, 0, true);
+                  SaveOutputs(session, Sources("new\r\n", 40));
+                  return std::string("not killed");
+              }),
+              "child died with signal 9");
+    fs::create_directory(Dir / "090105_080706graf2.bmp");
+
+    TScriptedClock clock{{At(7)}};
+    TSaveSession session = Session(clock);  // the next start finishes what it can
+    std::set<std::string> names = Files();
+    EXPECT_EQ(TemporariesAndMarkers(names), std::make_pair(1, 1));
+    EXPECT_EQ(ReadFile(Dir / "090105_080706.txt"), "new\r\n");
+    EXPECT_TRUE(fs::is_directory(Dir / "090105_080706graf2.bmp"));
+
+    fs::remove(Dir / "090105_080706graf2.bmp");
+    SaveOutputs(session, Sources("later\r\n"));  // the next save finishes the rest
+    std::set<std::string> expected = Names("090105_080706", "090105_080706");
+    expected.merge(Names("090105_080707", "090105_080707"));
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ReadFile(Dir / "090105_080706graf2.bmp"), Bmp(2, 40));
 }
 
 TEST_F(Save, TwoInstancesSavingInOneSecondKeepBothSets)
