@@ -4,6 +4,14 @@
 // many steps, and what its last fifth shows: the extremes of the position, the
 // largest relative velocity, the amplitude in two halves and the regime they
 // make. Plain C++ without Qt, for the desktop window and the page alike.
+//
+// A front end reads its inputs with ReadSweepRequest (on bad input it shows
+// the message and runs nothing), runs RunSweep on a thread of its own with a
+// TSweepControl, polls the control's counters for its progress bar, sets
+// Cancel for "Zrušiť", and draws the rows that are Done() with the marks of
+// sweep_marks.h; SweepCsv (sweep_csv.h) gives the rows' CSV and
+// sweep_texts.h every Slovak text. The page splits a sweep from rest over its
+// Web Workers with RunSweepPart.
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -119,8 +127,10 @@ std::int64_t TotalLaneSteps(const TSweepRequest& request);
 std::vector<TSweepRow> RunSweep(const TSweepRequest& request, TSweepControl* control = nullptr,
                                 unsigned threads = 0);
 
-// From rest only: the rows of speeds [first, last) of the sweep (indices into
-// SweepSpeeds), on the calling thread; for splitting a sweep over Web Workers.
-// Rows equal those RunSweep gives for the same speeds.
+// From rest, whatever the request's mode: the rows of speeds [first, last) of
+// the sweep (indices into SweepSpeeds), on the calling thread; for splitting
+// a sweep over Web Workers. Rows equal those RunSweep gives for the same
+// speeds. Parts whose sizes are multiples of GroupLanes (sweep/lanes.h, 24)
+// leave no lane of a group idle but the last.
 std::vector<TSweepRow> RunSweepPart(const TSweepRequest& request, std::size_t first, std::size_t last,
                                     TSweepControl* control = nullptr);
