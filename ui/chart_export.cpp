@@ -5,39 +5,28 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "ui/chart_panel.h"
+#include "ui/plot_view.h"
 #include "ui/svg_document.h"
 
 namespace {
 
 constexpr int ScreenDpi = 96;  // chart pixels are logical pixels of this density
 
-QSize ChartSize() { return {ChartWidth, ChartHeight}; }
-
 // Vector output draws every line and label itself, at exact coordinates.
-void DrawVectors(TChartPanel& chart, QPaintDevice& device)
+void DrawVectors(TPlotView& chart, QPaintDevice& device)
 {
+    chart.Prepare();
     QCPPainter painter(&device);
     painter.setMode(QCPPainter::pmVectorized);
-    chart.toPainter(&painter, ChartSize().width(), ChartSize().height());
+    chart.toPainter(&painter, chart.width(), chart.height());
 }
 
 }  // namespace
 
-// Drawn the way the chart draws itself on a screen of that ratio: the
-// painter takes the ratio from the image, so hairlines stay one device pixel.
-QImage ChartPicture(TChartPanel& chart, double ratio)
-{
-    QImage picture(QSize(qRound(ChartSize().width() * ratio), qRound(ChartSize().height() * ratio)),
-                   QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::white);
-    QCPPainter painter(&picture);
-    chart.toPainter(&painter, ChartSize().width(), ChartSize().height());
-    return picture;
-}
+// Drawn the way the chart draws itself on a screen of that ratio.
+QImage ChartPicture(TPlotView& chart, double ratio) { return chart.RenderImage(ratio); }
 
-QByteArray ChartPng(TChartPanel& chart, double ratio)
+QByteArray ChartPng(TPlotView& chart, double ratio)
 {
     QImage picture = ChartPicture(chart, ratio);
     const int dotsPerMeter = qRound(ScreenDpi * ratio / 0.0254);
@@ -50,14 +39,14 @@ QByteArray ChartPng(TChartPanel& chart, double ratio)
     return png;
 }
 
-QByteArray ChartSvg(TChartPanel& chart)
+QByteArray ChartSvg(TPlotView& chart)
 {
-    TSvgDocument svg(ChartSize(), chart.Title());
+    TSvgDocument svg(chart.size(), chart.Title());
     DrawVectors(chart, svg);
     return svg.Bytes();
 }
 
-QByteArray ChartPdf(TChartPanel& chart)
+QByteArray ChartPdf(TPlotView& chart)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -67,7 +56,7 @@ QByteArray ChartPdf(TChartPanel& chart)
         writer.setResolution(ScreenDpi);
         writer.setTitle(chart.Title());
         writer.setCreator(QStringLiteral("oscilator"));
-        const QSizeF points = QSizeF(ChartSize()) * 72.0 / ScreenDpi;
+        const QSizeF points = QSizeF(chart.size()) * 72.0 / ScreenDpi;
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF()));
         DrawVectors(chart, writer);

@@ -5,16 +5,16 @@
 #include <QByteArray>
 #include <QImage>
 
-class TChartPanel;
+class TPlotView;
 
 // The picture at `ratio` device pixels per chart pixel, white behind.
-QImage ChartPicture(TChartPanel& chart, double ratio);
+QImage ChartPicture(TPlotView& chart, double ratio);
 
 // PNG of ChartPicture at `ratio`, marked with the resolution that prints it at
 // its on-screen size.
-QByteArray ChartPng(TChartPanel& chart, double ratio);
+QByteArray ChartPng(TPlotView& chart, double ratio);
 
-QByteArray ChartSvg(TChartPanel& chart);
+QByteArray ChartSvg(TPlotView& chart);
 
 // One page of the chart's size.
-QByteArray ChartPdf(TChartPanel& chart);
+QByteArray ChartPdf(TPlotView& chart);

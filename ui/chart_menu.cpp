@@ -41,13 +41,23 @@ QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selec
     return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
 }
 
-TChartMenu::TChartMenu(TChartPanel* chart, const TChartSpec& spec, TChartMenuHost& host)
-    : QObject(chart),
-      Chart(chart),
-      Host(host),
-      PopupMenu(new QMenu(chart)),
-      XQuantity(QtText(spec.XQuantity)),
-      YQuantity(QtText(spec.YQuantity))
+TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec)
+{
+    const QString x = QtText(spec.XQuantity), y = QtText(spec.YQuantity);
+    return {
+        [&chart, x, y] { return PointsCsv(chart, x, y); },
+        [&chart, x, y](QPoint pos) -> std::optional<TReadout> {
+            const std::optional<int> nearest = NearestPoint(chart, pos);
+            if (!nearest) return std::nullopt;
+            const int r = int(ReadoutRadius);
+            return TReadout{ReadoutText(chart.PointAt(*nearest), x, y),
+                            QRect(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1))};
+        },
+    };
+}
+
+TChartMenu::TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host)
+    : QObject(chart), Chart(chart), Content(std::move(content)), Host(host), PopupMenu(new QMenu(chart))
 {
     PopupMenu->setObjectName(chart->objectName() + QStringLiteral("Menu"));
     AddEntry("CopyPicture", "Kopírovať obrázok", &TChartMenu::CopyPicture);
@@ -114,8 +124,7 @@ void TChartMenu::SavePoints()
     Handle([this] {
         const auto file = AskForFile(DialogCaption(SavePointsEntry), PointFormats());
         if (!file) return;
-        const std::string csv = PointsCsv(*Chart, XQuantity, YQuantity);
-        WriteChosenFile(file->Path, QByteArray::fromStdString(csv));
+        WriteChosenFile(file->Path, QByteArray::fromStdString(Content.Csv()));
     });
 }
 
@@ -168,17 +177,14 @@ bool TChartMenu::HandleKey(const QKeyEvent& key)
 
 void TChartMenu::ShowReadout(const QHelpEvent& help)
 {
-    const std::optional<int> nearest = NearestPoint(*Chart, help.pos());
-    if (!nearest) {
+    const std::optional<TReadout> readout = Content.ReadoutAt(help.pos());
+    if (!readout) {
         QToolTip::hideText();
         return;
     }
-    const QString text = ReadoutText(Chart->PointAt(*nearest), XQuantity, YQuantity);
-    // Moving the pointer farther than the read-out radius takes the read-out
-    // away; the next one follows at the next rest.
-    const int r = int(ReadoutRadius);
-    const QRect around(help.pos() - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
-    QToolTip::showText(help.globalPos(), text, Chart, around, Host.HintDuration);
+    // Moving the pointer out of the read-out's area takes it away; the next
+    // one follows at the next rest.
+    QToolTip::showText(help.globalPos(), readout->Text, Chart, readout->Area, Host.HintDuration);
 }
 
 bool TChartMenu::eventFilter(QObject* watched, QEvent* event)

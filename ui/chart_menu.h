@@ -26,6 +26,7 @@ class QAction;
 class QHelpEvent;
 class QKeyEvent;
 class TChartPanel;
+class TPlotView;
 
 struct TSaveFileRequest {
     QWidget* Parent;
@@ -52,11 +53,28 @@ struct TChartMenuHost {
     QString LastDirectory;    // of the last file chosen; empty: the current directory
 };
 
+// The read-out under the mouse: its text, and the area of the chart within
+// which it holds (moving out of it takes the read-out away).
+struct TReadout {
+    QString Text;
+    QRect Area;
+};
+
+// What a chart's menu reads from the chart it belongs to.
+struct TChartContent {
+    std::function<std::string()> Csv;                                // "Uložiť body ako CSV…"
+    std::function<std::optional<TReadout>(QPoint pos)> ReadoutAt;    // nothing where no point is near
+};
+
+// A chart panel's points as CSV and the read-out of its nearest point, named
+// by the quantities of the chart table.
+TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec);
+
 class TChartMenu final : public QObject {
     Q_OBJECT
 public:
     // Watches `chart` from now on; the menu is the chart's child ("Chart1Menu" for "Chart1").
-    TChartMenu(TChartPanel* chart, const TChartSpec& spec, TChartMenuHost& host);
+    TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host);
 
     QMenu* Menu() const { return PopupMenu; }
     // Shows the menu at `globalPos` and returns at once.
@@ -85,11 +103,10 @@ private:
     template <class Body>
     void Handle(Body&& body);
 
-    TChartPanel* Chart;
+    TPlotView* Chart;
+    TChartContent Content;
     TChartMenuHost& Host;
     QMenu* PopupMenu;
-    // The quantities on the two axes: the CSV header and the read-out name them.
-    QString XQuantity, YQuantity;
     QAction* SavePictureEntry = nullptr;
     QAction* SavePointsEntry = nullptr;
     QAction* OriginalView = nullptr;

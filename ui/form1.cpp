@@ -148,7 +148,7 @@ void TForm1::BuildControls()
     ChartMenuHost.Clock = [this] { return Saves.Clock(); };
     ChartMenuHost.HintDuration = HintDuration;
     for (std::size_t i = 0; i < ChartTable.size(); ++i)
-        ChartMenus[i] = new TChartMenu(Charts[i], ChartTable[i], ChartMenuHost);
+        ChartMenus[i] = new TChartMenu(Charts[i], PanelContent(*Charts[i], ChartTable[i]), ChartMenuHost);
 
     SetTabOrder();
 

@@ -94,9 +94,15 @@ TEST_F(ChartExports, PngIsTwiceTheChartsSizeAndPrintsAtItsScreenSize)
 TEST_F(ChartExports, SvgIsXmlWithOneMarkerPerPointAndTheTextAsText)
 {
     for (const bool zoomed : {false, true}) {
-        if (zoomed) {  // a view that leaves points outside
-            Chart->xAxis->setRange(3, 9);
-            Chart->yAxis->setRange(-1, 2);
+        if (zoomed) {  // a view that leaves points outside, zoomed as a user zooms
+            const QPoint from(int(Chart->xAxis->coordToPixel(3)), int(Chart->yAxis->coordToPixel(2)));
+            const QPoint to(int(Chart->xAxis->coordToPixel(9)), int(Chart->yAxis->coordToPixel(-1)));
+            QTest::mousePress(Chart.get(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(Chart.get(), (from + to) / 2);
+            QTest::mouseMove(Chart.get(), to);
+            QTest::mouseRelease(Chart.get(), Qt::LeftButton, {}, to);
+            Settle();
+            ASSERT_FALSE(Chart->IsAutoScaled());
         }
         const QByteArray svg = ChartSvg(*Chart);
         QXmlStreamReader xml(svg);

@@ -1,0 +1,74 @@
+#pragma once
+// What every chart of the program shares: QCustomPlot with a white panel, a
+// bold title, black axes framing the plot area, tick labels in the C locale,
+// automatic scaling that keeps edge markers whole, left-drag zoom / un-zoom
+// (QCustomPlot's selection rectangle), right-drag pan, a focus frame on
+// screen only, and drawing at the screen's device pixel ratio. The rules of
+// the view (thresholds, automatic range) are those of the chart table
+// (model/chart_table.h).
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <qcustomplot.h>
+
+#include <functional>
+
+class TPlotView : public QCustomPlot {
+    Q_OBJECT
+public:
+    TPlotView(const QString& title, QWidget* parent = nullptr);
+
+    QString Title() const;
+
+    bool IsAutoScaled() const { return AutoScaled; }
+    // Back to the automatic view, as a left drag in any direction but
+    // right-down does.
+    void UnZoom();
+
+    // The chart drawn as on screen (present zoom state) into a white picture
+    // of the widget's size in logical pixels, `ratio` device pixels to one.
+    QImage RenderImage(double ratio = 1);
+
+    // Brings what is to be drawn up to date (Preparing) and, under automatic
+    // scaling, fits the ranges to it; every drawing and picture does this first.
+    void Prepare();
+
+    // Number of times the chart was drawn so far; lets tests and benchmarks
+    // see that a handler's changes cost one drawing.
+    int ReplotCount() const { return Replots; }
+
+signals:
+    // Right before each replot, and before each picture: what is to be drawn
+    // is brought up to date here (points merged, marks placed).
+    void Preparing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class TDrag { None, Zoom, Pan };
+
+    void BeforeReplot();
+    void ApplyAutoScale();
+    bool StartsZoom(QPoint pos) const;
+    void PressAt(const QMouseEvent& event);
+    void FinishZoom(const QRect& dragged, QMouseEvent* event);
+    void PanTo(QPoint pos);
+    void FollowScreenRatio();
+
+    bool AutoScaled = true;
+    TDrag Drag = TDrag::None;
+    QPoint PanStart;
+    QCPRange PanStartX, PanStartY;
+    int Replots = 0;
+
+    QPointer<QWindow> ScreenWindow;  // whose screenChanged we follow
+    QMetaObject::Connection ScreenChanged;
+};
+
+// The extremes of the keys and values of every visible graph of `plot` with
+// data; false when there is none.
+bool DataBounds(const QCustomPlot& plot, QCPRange& keys, QCPRange& values);
