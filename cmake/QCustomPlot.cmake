@@ -1,13 +1,28 @@
 # QCustomPlot (built for Qt 6) wherever the system keeps it. Each way ends in
 # the one target QCustomPlotQt6::QCustomPlotQt6 that the charts link, tried in
 # this order:
-#   1. the CMake package QCustomPlotQt6 (Debian, Ubuntu);
-#   2. pkg-config qcustomplot-qt6 (Fedora);
-#   3. the header and the library in the usual places (Arch and others);
-#   4. qcustomplot.cpp and qcustomplot.h from OSCILATOR_QCUSTOMPLOT_SOURCE_DIR,
-#      compiled here into the program.
+#   1. qcustomplot.cpp and qcustomplot.h from OSCILATOR_QCUSTOMPLOT_SOURCE_DIR,
+#      compiled here into the program, when the builder names that directory;
+#   2. the CMake package QCustomPlotQt6 (Debian, Ubuntu);
+#   3. pkg-config qcustomplot-qt6 (Fedora);
+#   4. the header and the library in the usual places (Arch and others).
 set(OSCILATOR_QCUSTOMPLOT_SOURCE_DIR "" CACHE PATH
-    "Directory with qcustomplot.cpp and qcustomplot.h, compiled when no installed QCustomPlot is found")
+    "Directory with qcustomplot.cpp and qcustomplot.h, compiled into the program in place of an installed QCustomPlot")
+
+set(qcustomplot_sources "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.cpp"
+                        "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.h")
+if(OSCILATOR_QCUSTOMPLOT_SOURCE_DIR AND EXISTS "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.cpp"
+   AND EXISTS "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.h")
+  message(STATUS "QCustomPlot: compiled from ${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}")
+  add_library(qcustomplot_from_source STATIC ${qcustomplot_sources})
+  set_target_properties(qcustomplot_from_source PROPERTIES AUTOMOC ON)
+  # Its own code, not ours: its warnings are not ours to act on.
+  target_compile_options(qcustomplot_from_source PRIVATE -w)
+  target_include_directories(qcustomplot_from_source PUBLIC "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}")
+  target_link_libraries(qcustomplot_from_source PUBLIC Qt6::Widgets Qt6::PrintSupport)
+  add_library(QCustomPlotQt6::QCustomPlotQt6 ALIAS qcustomplot_from_source)
+  return()
+endif()
 
 find_package(QCustomPlotQt6 CONFIG QUIET)
 if(TARGET QCustomPlotQt6::QCustomPlotQt6)
@@ -44,21 +59,6 @@ if(QCUSTOMPLOT_INCLUDE_DIR AND QCUSTOMPLOT_LIBRARY AND NOT qcustomplot_needs_qt5
     IMPORTED_LOCATION "${QCUSTOMPLOT_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${QCUSTOMPLOT_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES "Qt6::Widgets;Qt6::PrintSupport")
-  return()
-endif()
-
-set(qcustomplot_sources "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.cpp"
-                        "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.h")
-if(OSCILATOR_QCUSTOMPLOT_SOURCE_DIR AND EXISTS "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.cpp"
-   AND EXISTS "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}/qcustomplot.h")
-  message(STATUS "QCustomPlot: compiled from ${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}")
-  add_library(qcustomplot_from_source STATIC ${qcustomplot_sources})
-  set_target_properties(qcustomplot_from_source PROPERTIES AUTOMOC ON)
-  # Its own code, not ours: its warnings are not ours to act on.
-  target_compile_options(qcustomplot_from_source PRIVATE -w)
-  target_include_directories(qcustomplot_from_source PUBLIC "${OSCILATOR_QCUSTOMPLOT_SOURCE_DIR}")
-  target_link_libraries(qcustomplot_from_source PUBLIC Qt6::Widgets Qt6::PrintSupport)
-  add_library(QCustomPlotQt6::QCustomPlotQt6 ALIAS qcustomplot_from_source)
   return()
 endif()
 

@@ -1,22 +1,47 @@
 #!/usr/bin/env bash
-# Configures the project in a scratch build directory with QCustomPlot's CMake
-# package switched off, as on a system that ships only the header and the
-# library, and builds the program through the fallback.
+# The program with a QCustomPlot other than Debian's CMake package:
+#  1. with the package switched off, as on a system that ships only the header
+#     and the library: the plain ones are found;
+#  2. QCustomPlot compiled from its sources (Debian's source package, fetched
+#     with a private apt state so the system's lists stay as they are): the
+#     program and the chart and window tests are built against it and pass.
 # Usage: qcustomplot_fallback.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 source_dir=$1
 scratch=$2
 rm -rf "$scratch"
-cmake -S "$source_dir" -B "$scratch" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_DISABLE_FIND_PACKAGE_QCustomPlotQt6=ON \
-  -DOSCILATOR_BUILD_TESTS=OFF -DOSCILATOR_BUILD_BENCH=OFF >"$scratch.configure.log" 2>&1 ||
-  { cat "$scratch.configure.log"; exit 1; }
-found=$(grep -- '-- QCustomPlot: ' "$scratch.configure.log") ||
-  { cat "$scratch.configure.log"; echo "no QCustomPlot was chosen"; exit 1; }
-echo "$found"
-if grep -q 'CMake package' <<<"$found"; then
-  echo "the CMake package was used although it was switched off"; exit 1
-fi
-cmake --build "$scratch" --target oscilator -j2
-[ -x "$scratch/app/oscilator" ] || { echo "no program at $scratch/app/oscilator"; exit 1; }
-echo "built $scratch/app/oscilator"
+mkdir -p "$scratch"
+
+configure() {  # build dir, then extra cmake arguments
+  local build=$1
+  shift
+  cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_QCustomPlotQt6=ON \
+    -DOSCILATOR_BUILD_BENCH=OFF "$@" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  grep -- '-- QCustomPlot: ' "$build.configure.log" || { cat "$build.configure.log"; echo "no QCustomPlot was chosen"; exit 1; }
+}
+
+echo "== without the CMake package"
+configure "$scratch/plain" -DOSCILATOR_BUILD_TESTS=OFF
+grep -q -- '-- QCustomPlot: .*/qcustomplot.h' "$scratch/plain.configure.log" ||
+  { echo "the plain header and library were not chosen"; exit 1; }
+
+echo "== compiled from its sources"
+apt_state=$scratch/apt
+mkdir -p "$apt_state/lists/partial" "$apt_state/cache/archives/partial"
+printf 'deb-src http://deb.debian.org/debian bookworm main\n' >"$apt_state/sources.list"
+apt_options=(-o Dir::Etc::SourceList="$apt_state/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+             -o Dir::State::Lists="$apt_state/lists" -o Dir::Cache="$apt_state/cache" -o APT::Sandbox::User=root)
+apt-get "${apt_options[@]}" -qq update
+(cd "$scratch" && apt-get "${apt_options[@]}" -qq source qcustomplot >"$scratch/source.log" 2>&1) ||
+  { cat "$scratch/source.log"; exit 1; }
+qcp=$(dirname "$(find "$scratch" -maxdepth 2 -name qcustomplot.cpp | head -n 1)")
+[ -f "$qcp/qcustomplot.h" ] || { echo "no QCustomPlot sources in $scratch"; exit 1; }
+configure "$scratch/source" -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_QCUSTOMPLOT_SOURCE_DIR="$qcp"
+grep -q -- "-- QCustomPlot: compiled from $qcp" "$scratch/source.configure.log" ||
+  { echo "the sources were not compiled in"; exit 1; }
+cmake --build "$scratch/source" --target oscilator chart_tests chart_menu_tests form_tests -j"$(nproc)"
+for tests in chart_tests chart_menu_tests form_tests; do
+  QT_QPA_PLATFORM="offscreen:configfile=$source_dir/tests/offscreen_1920x1080.json" \
+    "$scratch/source/tests/$tests" --gtest_brief=1
+done
+echo "built and tested against $qcp"
