@@ -42,7 +42,7 @@ export class Chart {
     this.view = { x: [0, 1], y: [0, 1] };
     this.plot = { left: 40, top: Top, width: this.width - 40 - Right, height: this.height - Top - Bottom };
     this.dragRect = null;  // the zoom rectangle being dragged, in CSS pixels: { x, y, width, height }
-    this.image = null;     // the plot area's picture (paintPlotArea)
+    this.image = null;     // the canvas' picture, of which paintPlotArea writes the plot area
   }
 
   clear() {
@@ -50,23 +50,21 @@ export class Chart {
     this.ys.length = 0;
   }
 
-  // Points x0, y0, x1, y1, ... added in ascending x, each after the earlier
-  // points of equal x (the series' order, as the window's chart keeps it).
+  // Points x0, y0, x1, y1, ... each put after the points of smaller or equal
+  // x: the series' order, ascending x, as the window's chart keeps it.
   add(points) {
     const { xs, ys } = this;
-    let sorted = xs.length === 0 || !(points[0] < xs[xs.length - 1]);
     for (let i = 0; i < points.length; i += 2) {
-      if (i > 0 && points[i] < points[i - 2]) sorted = false;
-      xs.push(points[i]);
-      ys.push(points[i + 1]);
+      let lo = 0;
+      let hi = xs.length;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (xs[mid] <= points[i]) lo = mid + 1;
+        else hi = mid;
+      }
+      xs.splice(lo, 0, points[i]);
+      ys.splice(lo, 0, points[i + 1]);
     }
-    if (sorted) return;
-    const order = xs.map((_, i) => i).sort((a, b) => xs[a] - xs[b] || a - b);
-    const [oldX, oldY] = [xs.slice(), ys.slice()];
-    order.forEach((from, to) => {
-      xs[to] = oldX[from];
-      ys[to] = oldY[from];
-    });
   }
 
   // The automatic view: the points as they are now, whenever they change.
@@ -137,23 +135,25 @@ export class Chart {
     const y0 = Math.round(plot.top * ratio);
     const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
     const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
-    // One picture kept per chart: a new one's first writing costs several
-    // times the rest of the painting (1.4 of 1.7 ms per chart, A/B in Chromium).
-    if (this.image?.width !== w || this.image?.height !== h) this.image = ctx.createImageData(w, h);
-    const { image } = this;
-    const pixels = new Uint32Array(image.data.buffer);
-    pixels.fill(0xffffffff);
+    // One picture of the whole canvas kept per chart and size: a new one's
+    // first writing cost four times the rest of the painting (A/B in Chromium).
+    const width = Math.round(this.width * ratio);
+    const height = Math.round(this.height * ratio);
+    if (this.image?.width !== width || this.image?.height !== height) this.image = ctx.createImageData(width, height);
+    const pixels = new Uint32Array(this.image.data.buffer);
+    const at = (x, y) => (y0 + y) * width + x0 + x;  // x, y within the plot area
+    for (let y = 0; y < h; ++y) pixels.fill(0xffffffff, at(0, y), at(w, y));
     for (const v of xTicks) {
       const x = Math.round(Math.round(this.px(v)) * ratio) - x0;
-      if (x >= 0 && x < w) for (let y = 0; y < h; y += 3) pixels[y * w + x] = GridColour;
+      if (x >= 0 && x < w) for (let y = 0; y < h; y += 3) pixels[at(x, y)] = GridColour;
     }
     for (const v of yTicks) {
       const y = Math.round(Math.round(this.py(v)) * ratio) - y0;
-      if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[y * w + x] = GridColour;
+      if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[at(x, y)] = GridColour;
     }
     // A marker's device pixels [left, right) x [top, bottom), clipped to the
-    // picture. Doubles: a point far off a deeply zoomed view lies billions of
-    // pixels away, where 32-bit integers would wrap around into the picture.
+    // plot area. Doubles: a point far off a deeply zoomed view lies billions
+    // of pixels away, where 32-bit integers would wrap around into the picture.
     const half = this.table.markerHalfSize;
     const marker = pixelOf(this.spec.markerColour);
     for (let i = 0; i < this.xs.length; ++i) {
@@ -164,9 +164,9 @@ export class Chart {
       const right = Math.min(Math.round((cx + half + 1) * ratio) - x0, w);
       const bottom = Math.min(Math.round((cy + half + 1) * ratio) - y0, h);
       if (left >= right || top >= bottom) continue;
-      for (let row = top; row < bottom; ++row) pixels.fill(marker, row * w + left, row * w + right);
+      for (let y = top; y < bottom; ++y) pixels.fill(marker, at(left, y), at(right, y));
     }
-    ctx.putImageData(image, x0, y0);
+    ctx.putImageData(this.image, 0, 0, x0, y0, w, h);
   }
 
   // The whole picture onto `ctx`, whose transform maps CSS pixels to device
