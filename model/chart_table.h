@@ -29,6 +29,15 @@ extern const std::array<TChartSpec, ChartCount> ChartTable;
 // The chart of a slot, 1..ChartCount.
 const TChartSpec& ChartOfSlot(int slot);
 
+// The muted grey in which a chart keeps the previous run beneath the new one.
+inline constexpr std::uint32_t PreviousRunColour = 0xA6A6A6;
+
+// The phase plane: the chart on which the rest state (x*, 0) is marked.
+inline constexpr bool ShowsRestState(const TChartSpec& chart)
+{
+    return chart.X == TTrajectoryColumn::Position && chart.Y == TTrajectoryColumn::Velocity;
+}
+
 // Every chart panel is this size, and so is its saved bitmap.
 inline constexpr int ChartWidth = 450;
 inline constexpr int ChartHeight = 350;

@@ -38,6 +38,7 @@ struct TParamField {
     // Where the converted value goes: the step count is the one integer.
     std::int32_t TModelParams::*IntegerValue = nullptr;
     double TModelParams::*FloatValue = nullptr;
+    std::string_view Symbol = {};  // the quantity's letter where runs are compared: "v₀"
 };
 
 inline constexpr int FieldHeight = 21;

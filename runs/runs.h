@@ -19,3 +19,7 @@ void RunStep(const TFieldTexts& texts, const TRunPorts& ports);
 void RestartStepSequence();
 // ... and set the parameters the fields show at start-up.
 void ResetToStartValues();
+
+// The parameters the last "Vykresli" or "Krokuj" read (as far as it read
+// them); the start values before any.
+const TModelParams& CurrentParams();

@@ -16,3 +16,5 @@ void ResetToStartValues()
 }
 
 void ResetSimulationState() { Sim = TSimulationState{}; }
+
+const TModelParams& CurrentParams() { return Sim.Params; }

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <cmath>
+
 #include "ui/chart_export.h"
 #include "ui/chart_panel.h"
 #include "ui/point_readout.h"
@@ -47,11 +49,16 @@ TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec)
     return {
         [&chart, x, y] { return PointsCsv(chart, x, y); },
         [&chart, x, y](QPoint pos) -> std::optional<TReadout> {
+            const int r = int(ReadoutRadius);
+            const QRect around(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
+            // The mark lies over the points, so it is read first.
+            if (const auto& mark = chart.Mark()) {
+                const QPointF at(chart.xAxis->coordToPixel(mark->At.x()), chart.yAxis->coordToPixel(mark->At.y()));
+                if (std::hypot(at.x() - pos.x(), at.y() - pos.y()) <= ReadoutRadius) return TReadout{mark->Readout, around};
+            }
             const std::optional<int> nearest = NearestPoint(chart, pos);
             if (!nearest) return std::nullopt;
-            const int r = int(ReadoutRadius);
-            return TReadout{ReadoutText(chart.PointAt(*nearest), x, y),
-                            QRect(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1))};
+            return TReadout{ReadoutText(chart.PointAt(*nearest), x, y), around};
         },
     };
 }

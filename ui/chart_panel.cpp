@@ -1,5 +1,6 @@
 #include "ui/chart_panel.h"
 
+#include "ui/fonts.h"
 #include "ui/qt_text.h"
 
 #include <QBuffer>
@@ -11,6 +12,22 @@
 namespace {
 
 QColor ColourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(0xff000000u | rgb)); }
+
+// A series of crisp squares of the markers' size: a size of 4 with a
+// one-pixel outline covers 5x5 pixels. Mitred corners: at a device pixel
+// ratio above 1 the outline is more than one device pixel wide, and the
+// default bevel would clip the corners.
+QCPGraph* AddSquares(QCustomPlot& plot, const QColor& colour)
+{
+    QCPGraph* graph = plot.addGraph();
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare,
+                                           QPen(QBrush(colour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
+                                           QBrush(colour), 2 * MarkerHalfSize));
+    graph->setAntialiasedScatters(false);  // crisp squares
+    graph->setAdaptiveSampling(false);     // every point is drawn, never thinned
+    return graph;
+}
 
 bool KeyBelow(const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; }
 
@@ -46,18 +63,27 @@ TChartPanel::TChartPanel(const TChartSpec& spec, QWidget* parent) : TPlotView(Qt
     // hit tests need the real size before that.
     setViewport(QRect(0, 0, ChartWidth, ChartHeight));
 
-    Series = addGraph();
+    // Drawn in the order made: the previous run beneath the points, the mark over them.
+    Previous = AddSquares(*this, ColourOf(PreviousRunColour));
+    Previous->setVisible(false);
+    Series = AddSquares(*this, ColourOf(spec.MarkerColour));
     Series->setPen(QPen(ColourOf(spec.SeriesColour)));  // the series' own colour; the markers hide it
-    Series->setLineStyle(QCPGraph::lsNone);
-    // A size of 4 with a one-pixel outline covers 5x5 pixels. Mitred corners:
-    // at a device pixel ratio above 1 the outline is more than one device
-    // pixel wide, and the default bevel would clip the corners.
-    const QColor marker = ColourOf(spec.MarkerColour);
-    Series->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare,
-                                            QPen(QBrush(marker), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
-                                            QBrush(marker), 2 * MarkerHalfSize));
-    Series->setAntialiasedScatters(false);  // crisp squares
-    Series->setAdaptiveSampling(false);     // every point is drawn, never thinned
+    Series->removeFromLegend();
+    MarkPoint = addGraph();
+    MarkPoint->setLineStyle(QCPGraph::lsNone);
+    MarkPoint->setVisible(false);
+    MarkPoint->removeFromLegend();
+    MarkLabel = new QCPItemText(this);
+    MarkLabel->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    MarkLabel->setPadding(QMargins(0, 0, 0, 7));  // above the mark
+    MarkLabel->setFont(PixelFont(QStringLiteral("Sans Serif"), 11));
+    MarkLabel->setColor(Qt::black);
+    MarkLabel->setVisible(false);
+
+    legend->setFont(PixelFont(QStringLiteral("Sans Serif"), 11));
+    legend->setBorderPen(QPen(Qt::black, 1));
+    legend->setIconSize(8, 8);
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     connect(this, &TPlotView::Preparing, this, &TChartPanel::MergePending);
 }
 
@@ -114,4 +140,54 @@ std::string TChartPanel::BmpBytes()
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "BMP").write(RenderImage());
     return bytes.toStdString();
+}
+
+void TChartPanel::KeepPointsAsPrevious()
+{
+    MergePending();
+    Previous->setData(Series->data());
+    Series->setData(QSharedPointer<QCPGraphDataContainer>::create());
+    Previous->setVisible(!Previous->data()->isEmpty());
+    legend->setVisible(Previous->visible());
+    replot(rpQueuedReplot);
+}
+
+void TChartPanel::SetPreviousLegend(const QString& text)
+{
+    Previous->setName(text);
+    replot(rpQueuedReplot);
+}
+
+void TChartPanel::ClearPrevious()
+{
+    Previous->data()->clear();
+    Previous->setVisible(false);
+    legend->setVisible(false);
+    replot(rpQueuedReplot);
+}
+
+QString TChartPanel::PreviousLegend() const { return legend->visible() ? Previous->name() : QString(); }
+
+int TChartPanel::PreviousCount() const { return Previous->data()->size(); }
+
+QPointF TChartPanel::PreviousAt(int index) const
+{
+    const auto it = Previous->data()->at(index);
+    return QPointF(it->key, it->value);
+}
+
+void TChartPanel::SetMark(const std::optional<TMark>& mark)
+{
+    ShownMark = mark;
+    MarkPoint->data()->clear();
+    MarkPoint->setVisible(mark.has_value());
+    MarkLabel->setVisible(mark.has_value());
+    if (mark) {
+        MarkPoint->addData(mark->At.x(), mark->At.y());
+        MarkPoint->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 1.5),
+                                                   mark->Filled ? QBrush(Qt::black) : QBrush(Qt::white), 9));
+        MarkLabel->position->setCoords(mark->At);
+        MarkLabel->setText(mark->Label);
+    }
+    replot(rpQueuedReplot);
 }

@@ -4,6 +4,7 @@
 // 450x350 bitmap. What the chart shows and where it stands come from the
 // chart table (model/chart_table.h).
 #include <QPointF>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,35 @@ public:
     // Uncompressed Windows BMP file of RenderImage().
     std::string BmpBytes();
 
+    // The run shown before, kept for comparison: grey squares beneath the
+    // points, named in a small legend. The points shown (those still to be
+    // drawn included) become the previous run's, replacing any before.
+    void KeepPointsAsPrevious();
+    void SetPreviousLegend(const QString& text);
+    void ClearPrevious();
+    int PreviousCount() const;
+    QPointF PreviousAt(int index) const;
+    QString PreviousLegend() const;  // empty while none shows
+
+    // One marked point over the points, filled or hollow, labelled, with the
+    // read-out it gives; it is not a point of the series.
+    struct TMark {
+        QPointF At;
+        bool Filled = true;
+        QString Label;
+        QString Readout;
+    };
+    void SetMark(const std::optional<TMark>& mark);
+    const std::optional<TMark>& Mark() const { return ShownMark; }
+
 private:
     void MergePending() const;
 
+    QCPGraph* Previous = nullptr;  // beneath the series
     QCPGraph* Series = nullptr;
+    QCPGraph* MarkPoint = nullptr;  // over it
+    QCPItemText* MarkLabel = nullptr;
+    std::optional<TMark> ShownMark;
 
     // Points added since the series was last read or drawn. A handler adds up
     // to 1000 points to a chart; they go into the series in one stable merge

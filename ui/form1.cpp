@@ -147,8 +147,14 @@ void TForm1::BuildControls()
     ChartMenuHost.ErrorBox = ErrorBox;
     ChartMenuHost.Clock = [this] { return Saves.Clock(); };
     ChartMenuHost.HintDuration = HintDuration;
-    for (std::size_t i = 0; i < ChartTable.size(); ++i)
+    ChartOverlays = new TChartOverlays(Charts, *ChartSlots, this);
+    for (std::size_t i = 0; i < ChartTable.size(); ++i) {
         ChartMenus[i] = new TChartMenu(Charts[i], PanelContent(*Charts[i], ChartTable[i]), ChartMenuHost);
+        QMenu* const menu = ChartMenus[i]->Menu();
+        menu->addSeparator();
+        menu->addAction(ChartOverlays->KeepPreviousRun());
+        menu->addAction(ChartOverlays->ShowRestState());
+    }
 
     SetTabOrder();
 
@@ -288,14 +294,24 @@ TChartPanel* TForm1::Chart(int slot) const { return Charts.at(std::size_t(slot -
 
 TChartMenu* TForm1::ChartMenu(int slot) const { return ChartMenus.at(std::size_t(slot - 1)); }
 
+template <class Run>
+void TForm1::HandleRun(bool fullRun, Run&& run)
+{
+    ChartOverlays->BeforeRun(fullRun);
+    RunHandler(*ErrorBox, std::forward<Run>(run), [this] {
+        ChartOverlays->AfterRun();
+        MemoLog->Flush();
+    });
+}
+
 void TForm1::Button1Click(QObject* /*Sender*/)
 {
-    Handle([this] { RunFull(FieldTexts(), Ports()); });
+    HandleRun(true, [this] { RunFull(FieldTexts(), Ports()); });
 }
 
 void TForm1::Button3Click(QObject* /*Sender*/)
 {
-    Handle([this] { RunStep(FieldTexts(), Ports()); });
+    HandleRun(false, [this] { RunStep(FieldTexts(), Ports()); });
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/)

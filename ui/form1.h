@@ -21,6 +21,7 @@
 #include "runs/ports.h"
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
+#include "ui/chart_overlays.h"
 #include "ui/chart_panel.h"
 #include "ui/edit_field.h"
 #include "ui/memo_log.h"
@@ -54,6 +55,7 @@ public:
     // Where the charts' menus ask for file names (the file dialog unless replaced).
     void SetSaveFileChooser(TSaveFileChooser chooser) { ChartMenuHost.ChooseSaveFile = std::move(chooser); }
     TChartMenu* ChartMenu(int slot) const;  // 1..4
+    TChartOverlays& Overlays() { return *ChartOverlays; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +72,9 @@ private:
     // and the batched log is shown afterwards in either case.
     template <class Body>
     void Handle(Body&& body);
+    // A run's handler: the charts' overlays follow what it drew.
+    template <class Run>
+    void HandleRun(bool fullRun, Run&& run);
 
     QWidget* Client = nullptr;  // the fixed client area with every control
     bool Fitted = false;        // the first show has fitted the window to its screen
@@ -88,6 +93,7 @@ private:
     TErrorBox* ErrorBox;
     std::unique_ptr<TMemoLog> MemoLog;
     std::unique_ptr<TQtChartSlots> ChartSlots;
+    TChartOverlays* ChartOverlays = nullptr;
     // "Ulož" saves into the directory the program was started in.
     TSaveSession Saves{StartDirectory()};
     TChartMenuHost ChartMenuHost;

@@ -11,6 +11,13 @@ public:
     void ClearSeries(int slot) override;
     void AddPoint(int slot, double x, double y) override;
 
+    // While set, clearing a slot keeps its points as the previous run's
+    // instead of dropping them.
+    bool KeepPrevious = false;
+    // What the slots were asked to do since the flags were last reset.
+    bool Changed = false;       // points were cleared or added
+    bool KeptPrevious = false;  // points went to the previous run's
+
 private:
     std::array<TChartPanel*, ChartCount> Panels;
 };

@@ -129,7 +129,9 @@ TEST_F(ChartMenuTest, AStillRightClickOpensTheMenuAndARightDragPansWithoutIt)
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{QString::fromUtf8("Kopírovať obrázok"), QString::fromUtf8("Uložiť graf ako…"),
-                                  QString::fromUtf8("Uložiť body ako CSV…"), QString::fromUtf8("Pôvodné zobrazenie")}));
+                                  QString::fromUtf8("Uložiť body ako CSV…"), QString::fromUtf8("Pôvodné zobrazenie"),
+                                  QString(), QString::fromUtf8("Ponechať predchádzajúci beh"),
+                                  QString::fromUtf8("Zobraziť rovnováhu")}));
 
     // Anywhere on the chart, also off the plot area (where no pan starts).
     RightGesture(Chart1, QPoint(5, 5), QPoint(5, 5));
@@ -179,7 +181,7 @@ TEST_F(ChartMenuTest, OriginalViewUnZoomsAsAReverseDragDoesAndIsOffWhenThereIsNo
     Form->ChartMenu(3)->Open(Chart3->mapToGlobal(PlotCenter(Chart3)));
     ASSERT_TRUE(original->isEnabled());
     menu->activateWindow();
-    QTest::keyClick(menu, Qt::Key_Up);  // the last entry
+    for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Up);  // up from the last entry, over the separator
     QTest::keyClick(menu, Qt::Key_Return);
     Settle();
     EXPECT_FALSE(menu->isVisible());
