@@ -64,7 +64,7 @@ TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec)
 }
 
 TChartMenu::TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host)
-    : QObject(chart), Chart(chart), Content(std::move(content)), Host(host), PopupMenu(new QMenu(chart))
+    : QObject(chart), Chart(chart), ChartContent(std::move(content)), Host(host), PopupMenu(new QMenu(chart))
 {
     PopupMenu->setObjectName(chart->objectName() + QStringLiteral("Menu"));
     AddEntry("CopyPicture", "Kopírovať obrázok", &TChartMenu::CopyPicture);
@@ -131,7 +131,7 @@ void TChartMenu::SavePoints()
     Handle([this] {
         const auto file = AskForFile(DialogCaption(SavePointsEntry), PointFormats());
         if (!file) return;
-        WriteChosenFile(file->Path, QByteArray::fromStdString(Content.Csv()));
+        WriteChosenFile(file->Path, QByteArray::fromStdString(ChartContent.Csv()));
     });
 }
 
@@ -184,7 +184,7 @@ bool TChartMenu::HandleKey(const QKeyEvent& key)
 
 void TChartMenu::ShowReadout(const QHelpEvent& help)
 {
-    const std::optional<TReadout> readout = Content.ReadoutAt(help.pos());
+    const std::optional<TReadout> readout = ChartContent.ReadoutAt(help.pos());
     if (!readout) {
         QToolTip::hideText();
         return;

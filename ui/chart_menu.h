@@ -77,6 +77,7 @@ public:
     TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host);
 
     QMenu* Menu() const { return PopupMenu; }
+    const TChartContent& Content() const { return ChartContent; }
     // Shows the menu at `globalPos` and returns at once.
     void Open(QPoint globalPos);
 
@@ -104,7 +105,7 @@ private:
     void Handle(Body&& body);
 
     TPlotView* Chart;
-    TChartContent Content;
+    TChartContent ChartContent;
     TChartMenuHost& Host;
     QMenu* PopupMenu;
     QAction* SavePictureEntry = nullptr;

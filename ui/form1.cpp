@@ -14,6 +14,7 @@
 #include "frontend/help_text.h"
 #include "frontend/key_filter.h"
 #include "model/param_table.h"
+#include "runs/number_text.h"
 #include "runs/runs.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
@@ -123,6 +124,8 @@ void TForm1::BuildControls()
                          "rok:mesiac:den:hodina:min:sekunda...",
                          424);
     Button4 = MakeButton(c, "Button4", "Pomoc", nullptr, 456);
+    Button5 = MakeButton(c, "Button5", "Analýza",
+                         "Otvorí okno analýzy: pri ktorej rýchlosti pásu začínajú kmity.", 488);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1184, 104, 209, 665);
@@ -160,12 +163,13 @@ void TForm1::BuildControls()
 
     // Enter presses the focused button, as Space does; Qt's push buttons only
     // take Enter when they are default buttons, and none is.
-    for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->installEventFilter(this);
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) button->installEventFilter(this);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
     WireFields();
     DescribeForAssistiveTools();
 }
@@ -180,7 +184,7 @@ void TForm1::DescribeForAssistiveTools()
         Edits[i]->setAccessibleName(name);
         Edits[i]->setAccessibleDescription(Edits[i]->toolTip());
     }
-    for (QPushButton* button : {Button1, Button2, Button3, Button4})
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5})
         button->setAccessibleDescription(button->toolTip());
     // What the charts' hint would say, had they shown one.
     const QString zoomHelp =
@@ -223,7 +227,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::SetTabOrder()
 {
-    std::vector<std::pair<int, QWidget*>> stops = {{0, Button3}, {1, Button1}, {2, Button2}, {14, Memo1}, {16, Button4}};
+    std::vector<std::pair<int, QWidget*>> stops = {{0, Button3}, {1, Button1}, {2, Button2}, {14, Memo1}, {16, Button4}, {17, Button5}};
     for (std::size_t i = 0; i < ChartTable.size(); ++i) stops.emplace_back(ChartTable[i].TabOrder, Charts[i]);
     for (std::size_t i = 0; i < ParamFields.size(); ++i) stops.emplace_back(ParamFields[i].TabOrder, Edits[i]);
     std::sort(stops.begin(), stops.end());
@@ -327,4 +331,29 @@ void TForm1::Button2Click(QObject* /*Sender*/)
 void TForm1::Button4Click(QObject* /*Sender*/)
 {
     Handle([this] { ShowHelp(*MemoLog); });
+}
+
+// "Analýza": the analysis window, non-modal, made once and shown again.
+void TForm1::Button5Click(QObject* /*Sender*/)
+{
+    Handle([this] {
+        if (!AnalysisWindow) {
+            TAnalysisHost host;
+            host.FieldTexts = [this] { return FieldTexts(); };
+            host.RunWithSpeed = [this](double speed) {
+                // As if typed: the step sequence starts over, then "Vykresli".
+                for (std::size_t i = 0; i < ParamFields.size(); ++i)
+                    if (ParamFields[i].FloatValue == &TModelParams::TransportVelocity)
+                        Edits[i]->setText(QtText(NumberText(speed)));
+                Button1->click();
+            };
+            host.MessageBox = MessageBox;
+            host.ErrorBox = ErrorBox;
+            host.ChartMenus = &ChartMenuHost;
+            AnalysisWindow = new TAnalysisWindow(std::move(host), this);
+        }
+        AnalysisWindow->show();
+        AnalysisWindow->raise();
+        AnalysisWindow->activateWindow();
+    });
 }

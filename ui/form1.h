@@ -19,6 +19,7 @@
 #include "model/param_table.h"
 #include "model/model_params.h"
 #include "runs/ports.h"
+#include "ui/analysis_window.h"
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
 #include "ui/chart_overlays.h"
@@ -43,6 +44,7 @@ public:
     void Button2Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
 
     // The output log over Memo1, and the eight field texts in field order.
     TMemoLog& Log() { return *MemoLog; }
@@ -56,6 +58,8 @@ public:
     void SetSaveFileChooser(TSaveFileChooser chooser) { ChartMenuHost.ChooseSaveFile = std::move(chooser); }
     TChartMenu* ChartMenu(int slot) const;  // 1..4
     TChartOverlays& Overlays() { return *ChartOverlays; }
+    // The analysis window, made at the first "Analýza".
+    TAnalysisWindow* Analysis() const { return AnalysisWindow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +86,7 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
     std::array<TChartPanel*, ChartCount> Charts{};  // in slot order, Chart1 ... Chart4
     std::array<TChartMenu*, ChartCount> ChartMenus{};  // children of their charts
     std::array<TEditField*, ParamFields.size()> Edits{};  // in field order, Edit1 ... Edit8
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<TMemoLog> MemoLog;
     std::unique_ptr<TQtChartSlots> ChartSlots;
     TChartOverlays* ChartOverlays = nullptr;
+    TAnalysisWindow* AnalysisWindow = nullptr;
     // "Ulož" saves into the directory the program was started in.
     TSaveSession Saves{StartDirectory()};
     TChartMenuHost ChartMenuHost;

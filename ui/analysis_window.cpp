@@ -1,0 +1,179 @@
+#include "ui/analysis_window.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "frontend/key_filter.h"
+#include "runs/number_text.h"
+#include "sweep/sweep_csv.h"
+#include "sweep/diagram_table.h"
+#include "sweep/sweep_texts.h"
+#include "ui/program_settings.h"
+#include "ui/qt_text.h"
+
+namespace {
+
+std::u16string_view TextOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+TEditField* MakeInput(const TSweepInputSpec& spec, const char* name)
+{
+    auto* field = new TEditField(QtText(spec.StartText));
+    field->setObjectName(QLatin1String(name));
+    field->setToolTip(QtText(spec.Hint));
+    field->setToolTipDuration(HintDuration);
+    field->setAccessibleName(QtText(spec.Label).remove(u':'));
+    field->setAccessibleDescription(field->toolTip());
+    const TFilterKind filter = spec.Filter;
+    field->SetKeyPressHandler([field, filter](QObject* /*Sender*/, char16_t& Key) {
+        const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
+        if (!KeyPasses(filter, Key, TextOf(field->text()), field->SelStart(), separator)) Key = 0;
+    });
+    return field;
+}
+
+// The diagram's CSV and, under the pointer, the values of the nearest speed.
+TChartContent DiagramContent(const TSweepDiagram& diagram)
+{
+    return {
+        [&diagram] { return SweepCsv(diagram.Rows()); },
+        [&diagram](QPoint pos) -> std::optional<TReadout> {
+            const std::optional<std::size_t> row = diagram.RowAt(pos);
+            if (!row) return std::nullopt;
+            const int x = qRound(diagram.xAxis->coordToPixel(diagram.Rows()[*row].Speed));
+            return TReadout{QtText(SweepRowText(diagram.Rows()[*row])), QRect(x - 6, 0, 13, diagram.height())};
+        },
+    };
+}
+
+}  // namespace
+
+TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
+    : QWidget(parent, Qt::Window), Host(std::move(host)), Control(std::make_unique<TSweepControl>())
+{
+    setObjectName(QStringLiteral("Analysis"));
+    setWindowTitle(QString::fromUtf8("Analýza"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* inputs = new QFormLayout;
+    const char* const names[] = {"SweepFrom", "SweepTo", "SweepCount", "SweepSteps"};
+    for (std::size_t i = 0; i < Inputs.size(); ++i) {
+        Inputs[i] = MakeInput(SweepInputs[i], names[i]);
+        inputs->addRow(QtText(SweepInputs[i].Label), Inputs[i]);
+    }
+    ModeChoice = new QComboBox;
+    ModeChoice->setObjectName(QStringLiteral("SweepMode"));
+    for (const std::string_view mode : {ModeFromRestName, ModeContinuedUpName, ModeContinuedDownName})
+        ModeChoice->addItem(QtText(mode));
+    inputs->addRow(QtText(SweepModeLabel), ModeChoice);
+
+    StartButton = new QPushButton(QString::fromUtf8("Spustiť"));
+    StartButton->setObjectName(QStringLiteral("SweepStart"));
+    CancelButton = new QPushButton(QString::fromUtf8("Zrušiť"));
+    CancelButton->setObjectName(QStringLiteral("SweepCancel"));
+    Progress = new QProgressBar;
+    Progress->setObjectName(QStringLiteral("SweepProgress"));
+    Progress->setRange(0, 1000);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+
+    auto* controls = new QVBoxLayout;
+    controls->addLayout(inputs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(StartButton);
+    buttons->addWidget(CancelButton);
+    controls->addLayout(buttons);
+    controls->addWidget(Progress);
+    controls->addStretch();
+
+    Plot = new TSweepDiagram;
+    auto* whole = new QHBoxLayout(this);
+    whole->addLayout(controls);
+    whole->addWidget(Plot);
+
+    Menu = new TChartMenu(Plot, DiagramContent(*Plot), *Host.ChartMenus);
+    connect(StartButton, &QPushButton::clicked, this, &TAnalysisWindow::Start);
+    connect(CancelButton, &QPushButton::clicked, this, &TAnalysisWindow::Cancel);
+    connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) { Host.RunWithSpeed(speed); });
+    connect(&ProgressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
+    SetRunning(false);
+}
+
+TAnalysisWindow::~TAnalysisWindow()
+{
+    Control->Cancel = true;
+    if (Worker.joinable()) Worker.join();
+}
+
+TSweepTexts TAnalysisWindow::Texts() const
+{
+    const auto text = [this](std::size_t i) { return Inputs[i]->text().toStdString(); };
+    return {text(0), text(1), text(2), text(3)};
+}
+
+TSweepMode TAnalysisWindow::Mode() const
+{
+    const TSweepMode modes[] = {TSweepMode::FromRest, TSweepMode::ContinuedUp, TSweepMode::ContinuedDown};
+    return modes[std::clamp(ModeChoice->currentIndex(), 0, 2)];
+}
+
+void TAnalysisWindow::Start()
+{
+    if (Running()) return;
+    RunHandler(*Host.ErrorBox, [this] {
+        // The same conversions, range check and messages as "Vykresli".
+        const std::optional<TSweepRequest> request = ReadSweepRequest(Host.FieldTexts(), Texts(), Mode(), *Host.MessageBox);
+        if (request) Begin(*request);
+    }, [] {});
+}
+
+void TAnalysisWindow::Begin(const TSweepRequest& request)
+{
+    Request = request;
+    Control = std::make_unique<TSweepControl>();
+    SetRunning(true);
+    Progress->setValue(0);
+    Worker = std::thread([this, request, control = Control.get()] {
+        std::vector<TSweepRow> rows = RunSweep(request, control);
+        // Back on the window's thread as soon as the rows are there.
+        QMetaObject::invokeMethod(this, [this, rows = std::move(rows)]() mutable { End(std::move(rows)); },
+                                  Qt::QueuedConnection);
+    });
+    ProgressTimer.start(50);
+}
+
+void TAnalysisWindow::End(std::vector<TSweepRow> rows)
+{
+    Worker.join();
+    ProgressTimer.stop();
+    ShowProgress();
+    Plot->Show(std::move(rows), Request.Params, Request.Settings.From, Request.Settings.To);
+    SetRunning(false);
+    emit Finished();
+}
+
+void TAnalysisWindow::Cancel() { Control->Cancel = true; }
+
+void TAnalysisWindow::ShowProgress()
+{
+    const double total = double(TotalLaneSteps(Request));
+    Progress->setValue(total > 0 ? int(1000 * double(Control->LaneStepsDone) / total) : 0);
+}
+
+void TAnalysisWindow::SetRunning(bool running)
+{
+    StartButton->setEnabled(!running);
+    CancelButton->setEnabled(running);
+}
+
+// Closing the window stops a sweep under way; what it finished stays.
+void TAnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    Cancel();
+    QWidget::closeEvent(event);
+}

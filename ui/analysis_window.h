@@ -1,0 +1,78 @@
+#pragma once
+// The analysis window ("Analýza"): a belt-speed sweep over the main window's
+// parameters, run on other threads while the window stays responsive, and its
+// diagram. A click on a speed in the diagram runs the main window with it.
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "model/message_box.h"
+#include "model/model_params.h"
+#include "sweep/sweep.h"
+#include "ui/boxes.h"
+#include "ui/chart_menu.h"
+#include "ui/edit_field.h"
+#include "ui/sweep_diagram.h"
+
+// What the analysis window takes from the main window.
+struct TAnalysisHost {
+    std::function<TFieldTexts()> FieldTexts;         // the eight parameter fields
+    std::function<void(double speed)> RunWithSpeed;  // into the belt-speed field, then "Vykresli"
+    TMessageBox* MessageBox = nullptr;               // the range message
+    TErrorBox* ErrorBox = nullptr;
+    TChartMenuHost* ChartMenus = nullptr;            // the diagram's menu shares the charts'
+};
+
+class TAnalysisWindow final : public QWidget {
+    Q_OBJECT
+public:
+    TAnalysisWindow(TAnalysisHost host, QWidget* parent);
+    ~TAnalysisWindow() override;
+
+    // "Spustiť": reads and checks the inputs, then starts the sweep.
+    void Start();
+    // "Zrušiť": the speeds finished so far stay.
+    void Cancel();
+    bool Running() const { return Worker.joinable(); }
+
+    TSweepDiagram* Diagram() const { return Plot; }
+    TChartMenu* DiagramMenu() const { return Menu; }
+
+signals:
+    // The sweep's rows are drawn (at its end, or after a cancel).
+    void Finished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TSweepTexts Texts() const;
+    TSweepMode Mode() const;
+    void Begin(const TSweepRequest& request);
+    void End(std::vector<TSweepRow> rows);
+    void ShowProgress();
+    void SetRunning(bool running);
+
+    TAnalysisHost Host;
+    std::array<TEditField*, 4> Inputs{};  // from, to, count, steps
+    QComboBox* ModeChoice = nullptr;
+    QPushButton* StartButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QProgressBar* Progress = nullptr;
+    TSweepDiagram* Plot = nullptr;
+    TChartMenu* Menu = nullptr;
+
+    // The sweep under way: its thread, what it shares with this window, and
+    // what it was asked for.
+    std::thread Worker;
+    std::unique_ptr<TSweepControl> Control;
+    TSweepRequest Request;
+    QTimer ProgressTimer;
+};
