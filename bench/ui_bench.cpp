@@ -285,6 +285,40 @@ void BM_ReadoutAfter1000StepRun(benchmark::State& state)
 }
 BENCHMARK(BM_ReadoutAfter1000StepRun)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// "Analýza" with its start values (200 speeds x 100,000 steps from rest):
+// from the click on "Spustiť" until the diagram is drawn and painted.
+void BM_AnalysisDefaultSweep(benchmark::State& state)
+{
+    TBenchForm b("500");
+    b.Button("Button5")->click();
+    TAnalysisWindow* analysis = b.Form->Analysis();
+    TSweepDiagram* diagram = analysis->Diagram();
+    TPaintCounter paints;
+    paints.Watch(diagram);
+    QPushButton* start = analysis->findChild<QPushButton*>(QStringLiteral("SweepStart"));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int replots = diagram->ReplotCount(), painted = paints.Counts[diagram];
+        const auto begin = TSteady::now();
+        start->click();
+        while ((analysis->Running() || diagram->ReplotCount() == replots || paints.Counts[diagram] == painted) &&
+               SecondsSince(begin) < 30)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        times.push_back(SecondsSince(begin));
+        state.SetIterationTime(times.back());
+    }
+    if (b.Failed(state)) return;
+    if (diagram->Rows().size() != 200) state.SkipWithError("the diagram does not show 200 speeds");
+    state.counters["median_ms"] = Median(times) * 1e3;
+}
+BENCHMARK(BM_AnalysisDefaultSweep)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // --- Against the plotting script ---------------------------------------------
 
 std::string EnvironmentOr(const char* name, const std::string& otherwise)
