@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -48,6 +50,19 @@ TEST(QtTranslation, FieldContextMenuIsInSlovak)
     ASSERT_NE(translator, nullptr) << "qtbase_sk is not installed (Debian: qt6-translations-l10n)";
     EXPECT_EQ(ContextMenuTexts(), (std::vector<std::string>{"&Späť", "Zn&ovu", "Vys&trihnúť", "&Kopírovať",
                                                             "V&ložiť", "Odstrániť", "Vybrať všetko"}));
+}
+
+// Qt 6 names its standard buttons under another context than the Slovak
+// catalogue holds them in; both are looked up.
+TEST(QtTranslation, StandardButtonsAreInSlovak)
+{
+    const std::unique_ptr<QTranslator> translator(InstallQtTranslation(*qApp));
+    ASSERT_NE(translator, nullptr) << "qtbase_sk is not installed (Debian: qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(u'&'), QString::fromUtf8("Áno"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Nie"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(u'&'), QString::fromUtf8("Zrušiť"));
 }
 
 TEST(QtTranslation, AbsentCatalogueLeavesQtInEnglish)
