@@ -28,6 +28,13 @@ function pixelOf(colour) {
   return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0;
 }
 
+// An ImageData with its pixels as 32-bit words.
+function blankPicture(width, height) {
+  const image = new ImageData(width, height);
+  image.pixels = new Uint32Array(image.data.buffer);
+  return image;
+}
+
 export class Chart {
   // `spec`: the chart's row of the table; `table`: the table with its sizes
   // and thresholds; `core`: for the automatic range and the zoom-drag rule.
@@ -36,13 +43,16 @@ export class Chart {
     this.width = table.width;
     this.height = table.height;
     this.tickFont = '11px ' + getComputedStyle(canvas).getPropertyValue('--window-font');
+    this.markerPixel = pixelOf(spec.markerColour);
     this.xs = [];
     this.ys = [];
     this.auto = true;
     this.view = { x: [0, 1], y: [0, 1] };
     this.plot = { left: 40, top: Top, width: this.width - 40 - Right, height: this.height - Top - Bottom };
     this.dragRect = null;  // the zoom rectangle being dragged, in CSS pixels: { x, y, width, height }
-    this.image = null;     // the canvas' picture, of which paintPlotArea writes the plot area
+    this.image = null;     // the picture on the canvas, of which the plot area is written pixel by pixel
+    this.painted = null;   // the ranges, plot area and device pixel ratio the picture was painted for
+    this.wholePaints = 0;
   }
 
   clear() {
@@ -126,22 +136,43 @@ export class Chart {
     return view.y[0] + ((plot.top + plot.height - p) * (view.y[1] - view.y[0])) / plot.height;
   }
 
-  // The plot area, frame lines included, written as device pixels: white,
-  // the dotted grid and the square markers, each pixel decided exactly at any
-  // device pixel ratio (as the saved bitmap needs), with no smoothing.
-  paintPlotArea(ctx, ratio, xTicks, yTicks) {
+  // The plot area's device pixels, frame lines included: its left, top,
+  // width and height.
+  plotArea(ratio) {
     const { plot } = this;
     const x0 = Math.round(plot.left * ratio);
     const y0 = Math.round(plot.top * ratio);
-    const w = Math.round((plot.left + plot.width + 1) * ratio) - x0;
-    const h = Math.round((plot.top + plot.height + 1) * ratio) - y0;
-    // One picture of the whole canvas kept per chart and size: a new one's
-    // first writing cost four times the rest of the painting (A/B in Chromium).
-    const width = Math.round(this.width * ratio);
-    const height = Math.round(this.height * ratio);
-    if (this.image?.width !== width || this.image?.height !== height) this.image = ctx.createImageData(width, height);
-    const pixels = new Uint32Array(this.image.data.buffer);
-    const at = (x, y) => (y0 + y) * width + x0 + x;  // x, y within the plot area
+    return {
+      x0, y0, w: Math.round((plot.left + plot.width + 1) * ratio) - x0, h: Math.round((plot.top + plot.height + 1) * ratio) - y0,
+    };
+  }
+
+  // The square marker of point (x, y) into `image` (the canvas' size), within
+  // the plot area `area`; returns the device pixels [left, top, right, bottom)
+  // it covers, or null. Doubles: a point far off a deeply zoomed view lies
+  // billions of pixels away, where 32-bit integers would wrap around into the picture.
+  writeMarker(image, ratio, area, x, y) {
+    const { x0, y0, w, h } = area;
+    const half = this.table.markerHalfSize;
+    const cx = Math.round(this.px(x));
+    const cy = Math.round(this.py(y));
+    const left = Math.max(Math.round((cx - half) * ratio), x0);
+    const top = Math.max(Math.round((cy - half) * ratio), y0);
+    const right = Math.min(Math.round((cx + half + 1) * ratio), x0 + w);
+    const bottom = Math.min(Math.round((cy + half + 1) * ratio), y0 + h);
+    if (left >= right || top >= bottom) return null;
+    for (let row = top; row < bottom; ++row) image.pixels.fill(this.markerPixel, row * image.width + left, row * image.width + right);
+    return [left, top, right, bottom];
+  }
+
+  // The plot area written as device pixels into `image` (the canvas' size):
+  // white, the dotted grid and the square markers, each pixel decided exactly
+  // at any device pixel ratio (as the saved bitmap needs), with no smoothing.
+  paintPlotArea(ctx, image, ratio, xTicks, yTicks) {
+    const area = this.plotArea(ratio);
+    const { x0, y0, w, h } = area;
+    const { pixels } = image;
+    const at = (x, y) => (y0 + y) * image.width + x0 + x;  // x, y within the plot area
     for (let y = 0; y < h; ++y) pixels.fill(0xffffffff, at(0, y), at(w, y));
     for (const v of xTicks) {
       const x = Math.round(Math.round(this.px(v)) * ratio) - x0;
@@ -151,32 +182,18 @@ export class Chart {
       const y = Math.round(Math.round(this.py(v)) * ratio) - y0;
       if (y >= 0 && y < h) for (let x = 0; x < w; x += 3) pixels[at(x, y)] = GridColour;
     }
-    // A marker's device pixels [left, right) x [top, bottom), clipped to the
-    // plot area. Doubles: a point far off a deeply zoomed view lies billions
-    // of pixels away, where 32-bit integers would wrap around into the picture.
-    const half = this.table.markerHalfSize;
-    const marker = pixelOf(this.spec.markerColour);
-    for (let i = 0; i < this.xs.length; ++i) {
-      const cx = Math.round(this.px(this.xs[i]));
-      const cy = Math.round(this.py(this.ys[i]));
-      const left = Math.max(Math.round((cx - half) * ratio) - x0, 0);
-      const top = Math.max(Math.round((cy - half) * ratio) - y0, 0);
-      const right = Math.min(Math.round((cx + half + 1) * ratio) - x0, w);
-      const bottom = Math.min(Math.round((cy + half + 1) * ratio) - y0, h);
-      if (left >= right || top >= bottom) continue;
-      for (let y = top; y < bottom; ++y) pixels.fill(marker, at(left, y), at(right, y));
-    }
-    ctx.putImageData(this.image, 0, 0, x0, y0, w, h);
+    for (let i = 0; i < this.xs.length; ++i) this.writeMarker(image, ratio, area, this.xs[i], this.ys[i]);
+    ctx.putImageData(image, 0, 0, x0, y0, w, h);
   }
 
   // The whole picture onto `ctx`, whose transform maps CSS pixels to device
-  // pixels at `ratio`.
-  paint(ctx, ratio) {
-    const { xTicks, yTicks, xLabels, yLabels } = this.layout(ctx);
+  // pixels at `ratio`; `image`, of the canvas' size, takes the plot area.
+  paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
+    const { xTicks, yTicks, xLabels, yLabels } = laidOut;
     const { left, top, width, height } = this.plot;
     ctx.fillStyle = '#fff';
     ctx.fillRect(0, 0, this.width, this.height);
-    this.paintPlotArea(ctx, ratio, xTicks, yTicks);
+    this.paintPlotArea(ctx, image, ratio, xTicks, yTicks);
     ctx.fillStyle = '#000';
     ctx.font = TitleFont;
     ctx.textAlign = 'center';
@@ -200,25 +217,49 @@ export class Chart {
 
   // The chart on its canvas, sharp at the device pixel ratio, with the zoom
   // rectangle being dragged; its state in the canvas' data attributes.
-  draw() {
+  // `added` (x, y pairs): points added since the last drawing; while the
+  // ranges and the plot area stay, only their markers are written onto the
+  // picture, the same pixels a whole painting gives them. A step moves the
+  // ranges of the two charts over time, seldom the others': this saves a third
+  // of a "Krokuj" (15.1 against 10.1 ms, interleaved A/B under 4x CPU slow-down).
+  draw(added = null) {
     const { canvas } = this;
     const ratio = window.devicePixelRatio || 1;
-    if (canvas.width !== Math.round(this.width * ratio)) {
-      canvas.width = Math.round(this.width * ratio);
-      canvas.height = Math.round(this.height * ratio);
+    const width = Math.round(this.width * ratio);
+    const height = Math.round(this.height * ratio);
+    if (canvas.width !== width) {
+      canvas.width = width;
+      canvas.height = height;
     }
+    // The picture kept per chart: with a new one at each painting, whose
+    // first writing is slow, a "Krokuj" took 2.7 times as long (A/B, 4x slow-down).
+    if (this.image?.width !== width || this.image?.height !== height) this.image = blankPicture(width, height);
     const ctx = canvas.getContext('2d');
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    this.paint(ctx, ratio);
+    const laidOut = this.layout(ctx);
+    const painted = [ratio, ...this.view.x, ...this.view.y, this.plot.left, this.plot.width].join(' ');
+    if (added && painted === this.painted) {
+      const area = this.plotArea(ratio);
+      for (let i = 0; i < added.length; i += 2) {
+        const box = this.writeMarker(this.image, ratio, area, added[i], added[i + 1]);
+        if (box) ctx.putImageData(this.image, 0, 0, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+      }
+    } else {
+      this.paint(ctx, this.image, ratio, laidOut);
+      this.painted = painted;
+      ++this.wholePaints;
+    }
     const rect = this.dragRect;
     if (rect && (rect.width || rect.height)) {
       ctx.setLineDash([3, 3]);
       ctx.strokeRect(rect.x + 0.5, rect.y + 0.5, rect.width, rect.height);
       ctx.setLineDash([]);
+      this.painted = null;  // the rectangle is on the picture
     }
     // For tests and users' scripts: what the chart shows.
     Object.assign(canvas.dataset, {
       points: this.xs.length, auto: this.auto, xRange: this.view.x.join(' '), yRange: this.view.y.join(' '),
+      wholePaints: this.wholePaints,
     });
   }
 
@@ -228,7 +269,7 @@ export class Chart {
     off.width = this.width;
     off.height = this.height;
     const ctx = off.getContext('2d', { willReadFrequently: true });
-    this.paint(ctx, 1);
+    this.paint(ctx, blankPicture(this.width, this.height), 1);
     return ctx.getImageData(0, 0, this.width, this.height);
   }
 

@@ -48,7 +48,7 @@ function startUp(core) {
       if (!series.cleared && series.points.length === 0) return;
       if (series.cleared) charts[slot].clear();
       charts[slot].add(series.points);
-      charts[slot].draw();
+      charts[slot].draw(series.cleared ? null : series.points);
     });
     if (result.outcome === 1) showBox('MessageBox', result.message, shorten);
     else if (result.outcome === 2) showBox('ErrorBox', result.message, shorten);

@@ -67,8 +67,11 @@ export class OutputArea {
   // The append rule looks only at whether the text is empty or ends with a
   // line break: the core gets the last character alone.
   get lastCharacter() {
-    const last = this.textNodes().findLast((node) => node.data);
-    return last ? last.data.slice(-1) : '';
+    const walker = document.createTreeWalker(this.element, NodeFilter.SHOW_TEXT);
+    for (let node = walker.lastChild(); node; node = walker.previousNode()) {
+      if (node.data) return node.data.slice(-1);
+    }
+    return '';
   }
 
   hasBlocks() {

@@ -390,6 +390,35 @@ test('charts: zoomed far into an empty corner, no marker shows, however far off 
   await page.close();
 });
 
+test('charts: a step sequence draws new points onto the picture, the same pixels a whole painting gives', async () => {
+  const { page } = await freshPage();
+  const pixels = () => page.evaluate(() => [1, 2, 3, 4].map((slot) => {
+    const canvas = document.getElementById(`Chart${slot}`);
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+  }));
+  const wholePaints = () => page.evaluate(() => [1, 2, 3, 4].map((slot) => Number(document.getElementById(`Chart${slot}`).dataset.wholePaints)));
+  const before = await wholePaints();
+  await page.evaluate(() => { for (let i = 0; i < 150; ++i) document.getElementById('Button3').click(); });
+  const painted = (await wholePaints()).map((count, i) => count - before[i]);
+  // The velocity and friction charts keep their ranges over many steps.
+  assert.ok(painted.some((count) => count < 100), `whole paintings per chart: ${painted}`);
+  const stepped = await pixels();
+  for (let slot = 1; slot <= 4; ++slot) {  // un-zoom paints the same view as a whole
+    const box = await page.locator(`#Chart${slot}`).boundingBox();
+    await page.mouse.move(box.x + 300, box.y + 250);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 150, { steps: 2 });
+    await page.mouse.up();
+  }
+  assert.deepEqual((await wholePaints()).map((count, i) => count - before[i] > painted[i]), [true, true, true, true]);
+  const whole = await pixels();
+  for (let slot = 0; slot < 4; ++slot) {
+    const differing = stepped[slot].filter((value, i) => value !== whole[slot][i]).length;
+    assert.equal(differing, 0, `Chart${slot + 1}: ${differing} bytes differ`);
+  }
+  await page.close();
+});
+
 test('Ulož: four 450x350 24-bit BMPs and the log in Windows-1250 under one stamp; the next save gets a new one', async () => {
   const { page } = await freshPage();
   await page.click('#Button1');
