@@ -171,6 +171,8 @@ try {
   console.log(`  Krokuj, N = 1000, click 1   : median ${ms(krokuj[0])} (${sequences} sequences)`);
   console.log(`  Krokuj, click 500 / 1000    : median ${ms(krokuj[499])} / ${ms(krokuj[999])}`);
   console.log(`  Krokuj, slowest click index : ${slowest + 1}, median ${ms(krokuj[slowest])} (target ${ms(FrameBudget)})`);
+  const over = krokuj.map((t, i) => [i + 1, t]).filter(([, t]) => t > FrameBudget);
+  console.log(`  Krokuj, indices over target : ${over.length}${over.length ? ': ' + over.slice(0, 12).map(([i, t]) => `${i} (${t.toFixed(1)})`).join(', ') : ''}`);
   console.log(`  Krokuj, all clicks          : median ${ms(median(krokuj))}`);
 
   const { drops, pastes } = await timeDropAndPaste(page, 11);

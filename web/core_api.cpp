@@ -36,9 +36,9 @@ struct TClickResult {
     std::int32_t LogCleared = 0;         // the log was emptied first
     const char* LogText = nullptr;       // text added at the end, lines ending in '\n';
     std::int32_t LogTextLength = 0;      // for the save: the log file's bytes
-    std::array<std::int32_t, 4> SeriesCleared{};
-    std::array<std::int32_t, 4> PointCount{};
-    std::array<const double*, 4> Points{};  // x0, y0, x1, y1, ... per slot, in call order
+    std::array<std::int32_t, ChartCount> SeriesCleared{};
+    std::array<std::int32_t, ChartCount> PointCount{};
+    std::array<const double*, ChartCount> Points{};  // x0, y0, x1, y1, ... per slot, in call order
 };
 
 // The output area as one click sees it. The append rule looks only at whether
@@ -60,8 +60,8 @@ struct TPageLog final : TOutputLog {
 };
 
 struct TPageCharts final : TChartSlots {
-    std::array<std::vector<double>, 4> Points;
-    std::array<bool, 4> Cleared{};
+    std::array<std::vector<double>, ChartCount> Points;
+    std::array<bool, ChartCount> Cleared{};
     void ClearSeries(int slot) override
     {
         Points.at(std::size_t(slot - 1)).clear();
@@ -133,7 +133,7 @@ void BeginClick(std::string_view lastCharacter)
     Log.Contents = lastCharacter.empty() ? "" : lastCharacter == "\n" ? "\r\n" : "x";
     Log.Kept = Log.Contents.size();
     Log.Cleared = false;
-    for (std::size_t slot = 0; slot < 4; ++slot) {
+    for (std::size_t slot = 0; slot < ChartCount; ++slot) {
         Charts.Points[slot].clear();
         Charts.Cleared[slot] = false;
     }
@@ -178,7 +178,7 @@ const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
     Result.LogCleared = Log.Cleared;
     Result.LogText = Output.data();
     Result.LogTextLength = std::int32_t(Output.size());
-    for (std::size_t slot = 0; slot < 4; ++slot) {
+    for (std::size_t slot = 0; slot < ChartCount; ++slot) {
         Result.SeriesCleared[slot] = Charts.Cleared[slot];
         Result.PointCount[slot] = std::int32_t(Charts.Points[slot].size() / 2);
         Result.Points[slot] = Charts.Points[slot].data();

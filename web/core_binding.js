@@ -7,10 +7,11 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 // Where this page reads each member of the core's result record (TClickResult
-// in web/core_api.cpp), in bytes. The core reports its own layout at start;
-// a core built from other sources than this page is refused, not misread.
-const ResultLayout = {
-  size: 72,
+// in web/core_api.cpp), in bytes, for `slots` charts: pointers are 32-bit in
+// WebAssembly. The core reports its own layout at start; a core built from
+// other sources than this page is refused, not misread.
+const resultLayout = (slots) => ({
+  size: 24 + 12 * slots,
   Outcome: 0,
   Message: 4,
   MessageLength: 8,
@@ -18,9 +19,9 @@ const ResultLayout = {
   LogText: 16,
   LogTextLength: 20,
   SeriesCleared: 24,
-  PointCount: 40,
-  Points: 56,
-};
+  PointCount: 24 + 4 * slots,
+  Points: 24 + 8 * slots,
+});
 
 export class CoreMismatch extends Error {}
 
@@ -30,7 +31,8 @@ export class Core {
   static async load() {
     const core = new Core(await OscilatorCore());
     const reported = core.startUp.resultLayout;
-    const differing = Object.keys({ ...ResultLayout, ...reported }).filter((key) => reported[key] !== ResultLayout[key]);
+    const expected = core.resultLayout;
+    const differing = Object.keys({ ...expected, ...reported }).filter((key) => reported[key] !== expected[key]);
     if (differing.length) {
       throw new CoreMismatch('Jadro programu (core.wasm) nepatrí k tejto stránke: jeho záznam výsledku má iné ' +
         `rozloženie (${differing.join(', ')}). Nahrajte na server všetky súbory stránky z jedného zostavenia.`);
@@ -42,6 +44,7 @@ export class Core {
     this.module = module;
     // { fields, charts, resultLayout } (StartUp in web/core_api.cpp).
     this.startUp = JSON.parse(this.cString(module._StartUp()));
+    this.resultLayout = resultLayout(this.charts.charts.length);
   }
 
   get fields() { return this.startUp.fields; }
@@ -73,10 +76,10 @@ export class Core {
   // was emptied and the points added, x0, y0, x1, y1, ...
   readResult(address) {
     const view = new DataView(this.module.HEAPU8.buffer);
-    const word = (member, index = 0) => view.getInt32(address + ResultLayout[member] + 4 * index, true);
+    const word = (member, index = 0) => view.getInt32(address + this.resultLayout[member] + 4 * index, true);
     const bytes = (at, length) => this.module.HEAPU8.slice(at, at + length);
     const series = [];
-    for (let slot = 0; slot < 4; ++slot) {
+    for (let slot = 0; slot < this.charts.charts.length; ++slot) {
       const at = word('Points', slot);
       series.push({
         cleared: word('SeriesCleared', slot) !== 0,

@@ -256,7 +256,7 @@ test('a core whose result record is laid out otherwise than the page reads it: t
   const page = await session.browser.context.newPage();
   await page.route('**/core_binding.js', async (route) => {
     const response = await route.fetch();
-    const script = (await response.text()).replace('size: 72,', 'size: 80,');
+    const script = (await response.text()).replace('size: 24 + 12 * slots,', 'size: 32 + 12 * slots,');
     await route.fulfill({ response, body: script });
   });
   await page.goto(session.server.url);
