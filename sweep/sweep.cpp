@@ -11,7 +11,7 @@
 #include "model/oscillator.h"
 #include "model/param_table.h"
 #include "sweep/lanes.h"
-#include "sweep/shortest_number.h"
+#include "runs/shortest_number.h"
 #include "sweep/sweep_texts.h"
 
 namespace {

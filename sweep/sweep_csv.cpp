@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "sweep/shortest_number.h"
+#include "runs/shortest_number.h"
 #include "sweep/sweep_texts.h"
 
 std::string SweepCsv(std::span<const TSweepRow> rows)

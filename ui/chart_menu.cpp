@@ -47,7 +47,7 @@ TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec)
 {
     const QString x = QtText(spec.XQuantity), y = QtText(spec.YQuantity);
     return {
-        [&chart, x, y] { return PointsCsv(chart, x, y); },
+        [&chart, x, y] { return PanelPointsCsv(chart, x, y); },
         [&chart, x, y](QPoint pos) -> std::optional<TReadout> {
             const int r = int(ReadoutRadius);
             const QRect around(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ranges>
 
+#include "frontend/chart_texts.h"
 #include "ui/chart_panel.h"
 
 std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos, double radius)
@@ -34,6 +35,5 @@ std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos, double ra
 
 QString ReadoutText(QPointF point, const QString& xQuantity, const QString& yQuantity)
 {
-    return QStringLiteral("%1 = %2, %3 = %4")
-        .arg(xQuantity, QString::number(point.x(), 'g', 6), yQuantity, QString::number(point.y(), 'g', 6));
+    return QString::fromStdString(PointReadout(xQuantity.toStdString(), yQuantity.toStdString(), {point.x(), point.y()}));
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/param_table.h"
-#include "sweep/shortest_number.h"
+#include "runs/shortest_number.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 

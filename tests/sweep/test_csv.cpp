@@ -11,7 +11,7 @@
 
 #include "model/param_table.h"
 #include "sweep/scalar_reference.h"
-#include "sweep/shortest_number.h"
+#include "runs/shortest_number.h"
 #include "sweep/sweep_csv.h"
 
 namespace {

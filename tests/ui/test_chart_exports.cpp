@@ -171,7 +171,7 @@ TEST(PointsCsvText, HasTheQuantitiesAsHeaderAndReadsBackBitForBit)
     points.emplace_back(std::numeric_limits<double>::max(), -1.0 / 3);
     for (const QPointF& p : points) chart.AddPoint(p.x(), p.y());
 
-    const std::string csv = PointsCsv(chart, QString::fromUtf8("čas"), QString::fromUtf8("súradnica"));
+    const std::string csv = PanelPointsCsv(chart, QString::fromUtf8("čas"), QString::fromUtf8("súradnica"));
     const std::vector<std::string> lines = Lines(csv, "\r\n");
     ASSERT_EQ(lines.size(), points.size() + 1);
     EXPECT_EQ(lines[0], "čas,súradnica");
@@ -193,7 +193,7 @@ TEST(PointsCsvText, HasTheQuantitiesAsHeaderAndReadsBackBitForBit)
     EXPECT_EQ(lines[3].substr(0, 20), "0.30000000000000004,");
 
     const TChartPanel empty(ChartOfSlot(1));
-    EXPECT_EQ(PointsCsv(empty, QStringLiteral("rýchlosť"), QStringLiteral("f()")), "rýchlosť,f()\r\n");
+    EXPECT_EQ(PanelPointsCsv(empty, QStringLiteral("rýchlosť"), QStringLiteral("f()")), "rýchlosť,f()\r\n");
 }
 
 TEST(ChartFileNames, TitleBecomesAPortableNameWithTheStamp)

@@ -133,7 +133,7 @@ TEST_F(ChartOverlayTest, ViewAndExportsTakeInBothRunsAndTheCsvNamesThePreviousCo
             EXPECT_TRUE(Chart4->xAxis->range().contains(p.x()));
             EXPECT_TRUE(Chart4->yAxis->range().contains(p.y()));
         }
-    const std::string csv = PointsCsv(*Chart4, QStringLiteral("x"), QStringLiteral("y"));
+    const std::string csv = PanelPointsCsv(*Chart4, QStringLiteral("x"), QStringLiteral("y"));
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "x,y,predchádzajúci beh: x,predchádzajúci beh: y");
     int rows = 0, cells = 0;
     for (std::size_t at = csv.find("\r\n") + 2; at < csv.size(); at = csv.find("\r\n", at) + 2, ++rows)

@@ -10,3 +10,7 @@
 
 void AppendShortestNumber(std::string& out, double value);
 std::string ShortestNumber(double value);
+
+// `value` rounded to six significant digits, in the shortest text of the
+// rounded value ("24.0824", "-3.33142", "7.2e-07"), as read-outs show numbers.
+std::string SixDigitNumber(double value);

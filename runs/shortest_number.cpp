@@ -1,4 +1,4 @@
-#include "sweep/shortest_number.h"
+#include "runs/shortest_number.h"
 
 #include <bit>
 #include <cmath>
@@ -271,4 +271,13 @@ std::string ShortestNumber(double value)
     std::string text;
     AppendShortestNumber(text, value);
     return text;
+}
+
+std::string SixDigitNumber(double value)
+{
+    if (value == 0 || !std::isfinite(value)) return ShortestNumber(value);
+    const int shift = 5 - int(std::floor(std::log10(std::abs(value))));
+    if (shift < 0 || shift > 22) return ShortestNumber(value);  // beyond the exact powers of ten
+    const double scale = std::pow(10.0, shift);
+    return ShortestNumber(std::nearbyint(value * scale) / scale);
 }
