@@ -158,10 +158,9 @@ export class OutputArea {
   // it inserts a paste (inserted as text, it makes a command of each line).
   editAsPlainText(event) {
     const ranges = event.getTargetRanges();
-    const offset = (container, at) => this.offsetOf(container, at);
     const selection = this.selection() || [0, 0];
     const [from, to] = ranges.length
-      ? [offset(ranges[0].startContainer, ranges[0].startOffset), offset(ranges.at(-1).endContainer, ranges.at(-1).endOffset)]
+      ? [this.offsetOf(ranges[0].startContainer, ranges[0].startOffset), this.offsetOf(ranges.at(-1).endContainer, ranges.at(-1).endOffset)]
       : [Math.min(...selection), Math.max(...selection)];
     let text = (event.data ?? event.dataTransfer?.getData('text/plain') ?? '').replace(/\r\n?/g, '\n');
     if (event.inputType.startsWith('delete')) text = '';
