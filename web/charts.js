@@ -10,7 +10,7 @@ const TitleFont = 'bold 16px Arial, "Liberation Sans", Arimo, Helvetica, sans-se
 const GridColour = 0xffc8c8c8;  // as a pixel of an ImageData read as little-endian 32-bit words
 
 // Tick values: about one per `spacing` pixels at a round step.
-function ticks([lo, hi], pixels, spacing) {
+export function ticks([lo, hi], pixels, spacing) {
   const raw = (hi - lo) / Math.max(1, Math.floor(pixels / spacing));
   if (!(raw > 0) || !isFinite(raw)) return [];
   const magnitude = 10 ** Math.floor(Math.log10(raw));
@@ -20,7 +20,7 @@ function ticks([lo, hi], pixels, spacing) {
   return values;
 }
 
-const tickLabel = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));
+export const tickLabel = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));
 
 // '#rrggbb' as a pixel of an ImageData read as little-endian 32-bit words.
 function pixelOf(colour) {
@@ -300,7 +300,7 @@ export class Chart {
 // Left drag: zoom into the rectangle dragged from top-left to bottom-right,
 // back to the automatic view when dragged any other way (the core's rule);
 // right drag within the plot area: pan. One gesture at a time.
-function attachDragGestures(chart) {
+export function attachDragGestures(chart) {
   const { canvas } = chart;
   let drag = null;  // { zoom, start, view at the start }
 
