@@ -16,38 +16,19 @@ function controlCharacter(event) {
   return 0;
 }
 
-// One row of the table: its label and its field, placed in `form` (the
-// labels before `labelsBefore`, the fields at the end). Returns the field.
-function makeField(core, row, index, form, labelsBefore) {
-  const label = document.createElement('div');
-  label.id = row.label;
-  label.className = 'label';
-  label.textContent = row.caption;
-  Object.assign(label.style, { left: `${row.labelLeft}px`, top: `${row.top}px` });
-
-  const field = document.createElement('input');
-  field.id = row.control;
-  field.type = 'text';
-  field.value = row.startText;
-  field.dataset.hint = row.hint;
-  field.tabIndex = row.tabOrder + 1;  // 0 would put it after all the others
-  field.spellcheck = false;
-  field.autocomplete = 'off';
-  Object.assign(field.style, {
-    left: `${row.left}px`, top: `${row.top}px`, width: `${row.width}px`, height: `${row.height}px`,
-  });
-
-  const passes = (key) => core.keyPasses(index, key, field.value, field.selectionStart);
-
+// The keystroke filter on an entry field: `passes(key)` judges a typed
+// character (a UTF-16 code unit) at the field's selection; `changed()`
+// follows every change of its text. Also the analysis panel's inputs.
+export function attachKeyFilter(field, passes, changed) {
   // Typed text, one character after the other through the filter.
   const typeFiltered = (text) => {
-    let changed = false;
+    let changedAny = false;
     for (let i = 0; i < text.length; ++i) {
       if (!passes(text.charCodeAt(i))) continue;
       field.setRangeText(text[i], field.selectionStart, field.selectionEnd, 'end');
-      changed = true;
+      changedAny = true;
     }
-    if (changed) core.fieldChanged();
+    if (changedAny) changed();
   };
 
   field.addEventListener('keydown', (event) => {
@@ -76,9 +57,34 @@ function makeField(core, row, index, form, labelsBefore) {
     typeFiltered(event.data || '');
   });
   field.addEventListener('input', (event) => {
-    if (!event.isComposing) core.fieldChanged();
+    if (!event.isComposing) changed();
   });
   field.addEventListener('drop', (event) => event.preventDefault());
+}
+
+// One row of the table: its label and its field, placed in `form` (the
+// labels before `labelsBefore`, the fields at the end). Returns the field.
+function makeField(core, row, index, form, labelsBefore) {
+  const label = document.createElement('div');
+  label.id = row.label;
+  label.className = 'label';
+  label.textContent = row.caption;
+  Object.assign(label.style, { left: `${row.labelLeft}px`, top: `${row.top}px` });
+
+  const field = document.createElement('input');
+  field.id = row.control;
+  field.type = 'text';
+  field.value = row.startText;
+  field.dataset.hint = row.hint;
+  field.tabIndex = row.tabOrder + 1;  // 0 would put it after all the others
+  field.spellcheck = false;
+  field.autocomplete = 'off';
+  Object.assign(field.style, {
+    left: `${row.left}px`, top: `${row.top}px`, width: `${row.width}px`, height: `${row.height}px`,
+  });
+
+  attachKeyFilter(field, (key) => core.keyPasses(index, key, field.value, field.selectionStart),
+    () => core.fieldChanged());
   attachHint(field);
 
   form.insertBefore(label, labelsBefore);

@@ -64,11 +64,18 @@ function startUp(core) {
     else saveOutputs(bitmaps, result.logBytes);
   }
 
+  // "Analýza": the analysis panel, whose modules load when it first opens.
+  function analyse() {
+    import('./analysis.js').then(({ showAnalysis }) => showAnalysis({ core, fieldTexts, shorten }))
+      .catch((error) => showBox('ErrorBox', error.message, shorten));
+  }
+
   const buttons = {
     Button1: () => show(core.vykresli(fieldTexts(), output.lastCharacter)),
     Button3: () => show(core.krokuj(fieldTexts(), output.lastCharacter)),
     Button2: save,
     Button4: () => show(core.pomoc()),
+    Button5: analyse,
   };
   for (const [id, click] of Object.entries(buttons)) {
     const button = byId(id);

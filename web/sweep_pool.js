@@ -1,0 +1,94 @@
+// The analysis panel's Web Workers, one per core, so the page never waits for
+// a sweep. A sweep from rest is cut into parts of one lane group each
+// (GroupLanes speeds, the last part fewer), which the workers take in turn as
+// they finish the one before, so a busy core holds up no other; a continued
+// sweep, each speed starting where the one before ended, is one part for one
+// worker. Each part's rows come back as soon as it is done, so cancelling,
+// which ends the workers at once, keeps every part finished before it.
+import { FromRest } from './sweep_binding.js';
+
+const WorkerUrl = new URL('sweep_worker.js', import.meta.url);
+
+export class SweepPool {
+  // `wasm`: the compiled sweep.wasm; `size`: how many workers at most.
+  constructor(wasm, size) {
+    Object.assign(this, { wasm, size });
+    this.workers = [];
+    this.run = null;  // the sweep under way
+    this.nextId = 1;
+  }
+
+  // Starts the workers, so that the first sweep does not wait for them.
+  warm() {
+    while (this.workers.length < this.size) {
+      const worker = new Worker(WorkerUrl, { type: 'module' });
+      worker.postMessage({ kind: 'load', wasm: this.wasm });
+      worker.onmessage = ({ data }) => this.received(worker, data);
+      worker.onerror = (event) => this.failed(event.message || 'Web Worker');
+      this.workers.push(worker);
+    }
+  }
+
+  // Runs the sweep `job` ({ fieldTexts, sweepTexts, mode, count, groupLanes }):
+  // `onRows(first, rows)` gets each part's rows, the first of them the
+  // sweep's speed number `first`. Resolves true when every part is done,
+  // false when cancelled; rejects with the message of an error in a worker.
+  start(job, onRows) {
+    this.warm();
+    const parts = [];
+    if (job.mode === FromRest) {
+      for (let first = 0; first < job.count; first += job.groupLanes) parts.push([first, Math.min(first + job.groupLanes, job.count)]);
+    } else {
+      parts.push([0, job.count]);
+    }
+    return new Promise((resolve, reject) => {
+      this.run = { id: this.nextId++, job, parts, next: 0, open: 0, onRows, resolve, reject };
+      for (const worker of this.workers.slice(0, parts.length)) this.give(worker);
+    });
+  }
+
+  // The next part, if any, to an idle worker.
+  give(worker) {
+    const { run } = this;
+    if (!run || run.next >= run.parts.length) return;
+    const [first, last] = run.parts[run.next++];
+    const { fieldTexts, sweepTexts, mode } = run.job;
+    ++run.open;
+    worker.postMessage({ kind: 'part', id: run.id, fieldTexts, sweepTexts, mode, first, last });
+  }
+
+  received(worker, message) {
+    const { run } = this;
+    if (message.kind === 'error') this.failed(message.message);
+    if (message.kind !== 'rows' || !run || message.id !== run.id) return;
+    --run.open;
+    run.onRows(message.first, message.rows);
+    if (run.next < run.parts.length) {
+      this.give(worker);
+    } else if (run.open === 0) {
+      this.run = null;
+      run.resolve(true);
+    }
+  }
+
+  failed(message) {
+    const { run } = this;
+    this.stop();
+    run?.reject(new Error(message));
+  }
+
+  // "Zrušiť": the workers end at once; a part under way is lost, those
+  // reported stay with whoever received them. New workers start meanwhile.
+  cancel() {
+    const { run } = this;
+    this.stop();
+    run?.resolve(false);
+    this.warm();
+  }
+
+  stop() {
+    this.run = null;
+    for (const worker of this.workers) worker.terminate();
+    this.workers = [];
+  }
+}
