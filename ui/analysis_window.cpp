@@ -1,6 +1,7 @@
 #include "ui/analysis_window.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "sweep/sweep_texts.h"
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -176,4 +178,12 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
     Cancel();
     QWidget::closeEvent(event);
+}
+
+void TAnalysisWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Fitted || event->spontaneous()) return;
+    Fitted = true;
+    FitToScreen(*this);
 }

@@ -51,6 +51,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TSweepTexts Texts() const;
@@ -75,4 +76,5 @@ private:
     std::unique_ptr<TSweepControl> Control;
     TSweepRequest Request;
     QTimer ProgressTimer;
+    bool Fitted = false;  // the first show has fitted the window to its screen
 };

@@ -20,6 +20,7 @@
 #include "ui/fonts.h"
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -199,30 +200,14 @@ void TForm1::DescribeForAssistiveTools()
     setAccessibleName(windowTitle());
 }
 
-// The window opens no larger than its screen's free area and wholly on it;
-// a smaller window scrolls. Called at the first show, when the screen is known.
-void TForm1::FitToScreen()
-{
-    const QScreen* const screen = this->screen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize fitted = size().boundedTo(free.size() - frameExtra);
-    if (fitted != size()) resize(fitted);
-    const QSize outer = fitted + frameExtra;
-    const QPoint wanted = pos();  // of the outer frame
-    const int x = std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
-    const int y = std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != wanted) move(x, y);
-}
-
 void TForm1::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     if (Fitted || event->spontaneous()) return;
     Fitted = true;
-    FitToScreen();
+    // The window opens no larger than its screen's free area and wholly on it;
+    // a smaller window scrolls.
+    FitToScreen(*this);
 }
 
 void TForm1::SetTabOrder()

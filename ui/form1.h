@@ -68,7 +68,6 @@ protected:
 private:
     void BuildControls();
     void DescribeForAssistiveTools();
-    void FitToScreen();
     void WireFields();
     void SetTabOrder();
     TRunPorts Ports();

@@ -1,5 +1,7 @@
 #include "ui/save_file_dialog.h"
 
+#include "ui/screen_fit.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,26 +29,10 @@ protected:
         QFileDialog::showEvent(event);
         if (Fitted || event->spontaneous()) return;
         Fitted = true;
-        FitToScreen();
+        FitToScreen(*this);
     }
 
 private:
-    void FitToScreen()
-    {
-        const QScreen* const screen = this->screen();
-        if (!screen) return;
-        const QRect free = screen->availableGeometry();
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
-        const QSize fitted = size().boundedTo(free.size() - frameExtra);
-        if (fitted != size()) resize(fitted);
-        const QSize outer = fitted + frameExtra;
-        const QPoint wanted = pos();  // of the outer frame
-        const int x = std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
-        const int y = std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
-        if (QPoint(x, y) != wanted) move(x, y);
-    }
-
     bool Fitted = false;
 };
 
