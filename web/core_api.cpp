@@ -6,22 +6,28 @@
 // and charts and the record's layout (web/core.js on the page's side).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontend/chart_texts.h"
 #include "frontend/error_box_text.h"
 #include "frontend/help_text.h"
 #include "frontend/key_filter.h"
+#include "frontend/run_comparison.h"
 #include "frontend/windows1250.h"
 #include "model/app_error.h"
 #include "model/chart_table.h"
 #include "model/param_table.h"
+#include "model/rest_state.h"
 #include "runs/log_text.h"
 #include "runs/runs.h"
 
@@ -92,6 +98,10 @@ TPageLog Log;
 TPageCharts Charts;
 TPageBox Box;
 TClickResult Result;
+// The parameters of the points on the charts, and the legend naming how the
+// last "Vykresli" that drew differs from the run shown before it.
+TModelParams Shown;
+std::string Legend;
 
 // The input area holds length-prefixed UTF-8 texts (32-bit little-endian lengths).
 struct TInputReader {
@@ -174,6 +184,12 @@ const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
     for (std::string& text : texts) text = reader.Next();
     BeginClick(reader.Next());
     Click([&] { run(texts, TRunPorts{Log, Charts, Box}); });
+    bool changed = false;
+    for (std::size_t slot = 0; slot < ChartCount; ++slot) changed = changed || Charts.Cleared[slot] || !Charts.Points[slot].empty();
+    if (changed) {
+        if (run == RunFull) Legend = PreviousRunLegend(Shown, CurrentParams());
+        Shown = CurrentParams();
+    }
     WithoutCr(std::string_view(Log.Contents).substr(Log.Kept), Output);
     Result.LogCleared = Log.Cleared;
     Result.LogText = Output.data();
@@ -293,6 +309,8 @@ std::string ChartsJson()
     AppendJsonNumber(json, "edgeMargin", ChartEdgeMargin);
     AppendJsonNumber(json, "dragThreshold", ChartDragThreshold);
     AppendJsonNumber(json, "axisTolerance", ChartAxisTolerance);
+    AppendJsonText(json, "previousRunColour", ColourText(PreviousRunColour));
+    AppendJsonText(json, "restStateLabel", RestStateLabel);
     json += "\"charts\":[";
     for (const TChartSpec& c : ChartTable) {
         if (json.back() != '[') json += ',';
@@ -309,6 +327,7 @@ std::string ChartsJson()
         AppendJsonNumber(json, "left", c.Left);
         AppendJsonNumber(json, "top", c.Top);
         AppendJsonNumber(json, "tabOrder", c.TabOrder);
+        AppendJsonNumber(json, "showsRestState", ShowsRestState(c));
         CloseJsonObject(json);
     }
     json += "]}";
@@ -352,6 +371,7 @@ EMSCRIPTEN_KEEPALIVE const char* StartUp()
 {
     DecimalSeparator = '.';
     ResetToStartValues();
+    Shown = CurrentParams();
     static std::string json;
     json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"resultLayout\":" + ResultLayoutJson() + "}";
     return json.c_str();
@@ -420,6 +440,56 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ShortenText(std::int32_t keep)
 }
 
 EMSCRIPTEN_KEEPALIVE const char* OutputText() { return Output.data(); }
+
+// The legend of the run kept for comparison when the last "Vykresli" that
+// drew began: the parameters in which it differs from that "Vykresli"'s.
+EMSCRIPTEN_KEEPALIVE const char* PreviousRunLegendText() { return Legend.c_str(); }
+
+// The rest state of the parameters the last "Vykresli" or "Krokuj" read, as
+// JSON: {"x": x*, "stable": ..., "text": the read-out}, or null where there is none.
+EMSCRIPTEN_KEEPALIVE const char* RestStateJson()
+{
+    static std::string json;
+    const std::optional<TRestState> rest = RestStateOf(CurrentParams());
+    if (!rest) return "null";
+    char x[32];
+    std::snprintf(x, sizeof x, "%.17g", rest->Position);  // reads back as the same double
+    json = std::string("{\"x\":") + x + ",\"stable\":" + (rest->Stability == TRestStability::Stable ? "true" : "false") + ',';
+    AppendJsonText(json, "text", RestStateText(*rest));
+    CloseJsonObject(json);
+    return json.c_str();
+}
+
+// A chart's points as the CSV "Uložiť body ako CSV…" saves: input area =
+// `count` points and then `previousCount` points of the run kept for
+// comparison, each x and y as doubles. The CSV is in the output area
+// (OutputText), its length returned.
+EMSCRIPTEN_KEEPALIVE std::int32_t ChartPointsCsv(std::int32_t slot, std::int32_t count, std::int32_t previousCount)
+{
+    if (slot < 1 || slot > std::int32_t(ChartCount)) return 0;
+    std::vector<TPoint> points(std::size_t(std::max(count, 0))), previous(std::size_t(std::max(previousCount, 0)));
+    if (Input.size() < (points.size() + previous.size()) * 16) return 0;
+    std::size_t at = 0;
+    for (auto* series : {&points, &previous})
+        for (TPoint& point : *series) {
+            std::memcpy(&point.first, Input.data() + at, 8);
+            std::memcpy(&point.second, Input.data() + at + 8, 8);
+            at += 16;
+        }
+    const TChartSpec& chart = ChartOfSlot(slot);
+    Output = PointsCsv(chart.XQuantity, chart.YQuantity, points, previous);
+    return std::int32_t(Output.size());
+}
+
+// The read-out of point (x, y) of chart `slot`: "čas = 12.3, súradnica = 4.5678"
+// in the output area, its length returned.
+EMSCRIPTEN_KEEPALIVE std::int32_t PointReadoutText(std::int32_t slot, double x, double y)
+{
+    if (slot < 1 || slot > std::int32_t(ChartCount)) return 0;
+    const TChartSpec& chart = ChartOfSlot(slot);
+    Output = PointReadout(chart.XQuantity, chart.YQuantity, {x, y});
+    return std::int32_t(Output.size());
+}
 
 // Any change of a field's text.
 EMSCRIPTEN_KEEPALIVE void FieldChanged() { RestartStepSequence(); }

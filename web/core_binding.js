@@ -142,8 +142,42 @@ export class Core {
   // The first and last `keep` characters of `text` with "…" between them.
   shortened(text, keep) {
     this.putTexts([text]);
-    const length = this.module._ShortenText(keep);
-    const at = this.module._OutputText();
-    return decoder.decode(this.module.HEAPU8.subarray(at, at + length));
+    return this.outputText(this.module._ShortenText(keep));
   }
+
+  // The first `length` bytes of the core's output area as text, or as bytes.
+  outputText(length) { return decoder.decode(this.outputBytes(length)); }
+
+  outputBytes(length) {
+    const at = this.module._OutputText();
+    return this.module.HEAPU8.slice(at, at + length);
+  }
+
+  // How the run kept for comparison differs from the one the last "Vykresli"
+  // drew: "v₀ = 10 → 24" (PreviousRunLegend in frontend/run_comparison.h).
+  previousRunLegend() { return this.cString(this.module._PreviousRunLegendText()); }
+
+  // The rest state of the parameters the last "Vykresli" or "Krokuj" read:
+  // { x, stable, text } (the read-out at its mark), or null where there is none.
+  restState() { return JSON.parse(this.cString(this.module._RestStateJson())); }
+
+  // The UTF-8 bytes of the CSV of chart `slot`'s points and of the points of
+  // the run kept for comparison (PointsCsv in frontend/chart_texts.h); each
+  // series as { xs, ys } in the series' order.
+  pointsCsv(slot, points, previous) {
+    const count = points.xs.length;
+    const values = new Float64Array(2 * (count + previous.xs.length));
+    [points, previous].forEach(({ xs, ys }, series) => {
+      for (let i = 0, at = 2 * series * count; i < xs.length; ++i, at += 2) {
+        values[at] = xs[i];
+        values[at + 1] = ys[i];
+      }
+    });
+    const at = this.module._InputArea(values.byteLength);
+    this.module.HEAPU8.set(new Uint8Array(values.buffer), at);
+    return this.outputBytes(this.module._ChartPointsCsv(slot, count, previous.xs.length));
+  }
+
+  // "čas = 12.3, súradnica = 4.5678": point (x, y) of chart `slot` read out.
+  pointReadout(slot, x, y) { return this.outputText(this.module._PointReadoutText(slot, x, y)); }
 }

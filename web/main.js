@@ -3,6 +3,8 @@
 // call into the core, whose result tells what the log, the four chart slots
 // and the boxes received.
 import { showBox } from './boxes.js';
+import { attachChartMenus } from './chart_menu.js';
+import { ChartOverlays } from './chart_overlays.js';
 import { makeCharts } from './charts.js';
 import { Core } from './core_binding.js';
 import { bmpOf, saveOutputs } from './downloads.js';
@@ -39,17 +41,14 @@ function startUp(core) {
   const fields = makeFields(core, form, output.element);
   const charts = makeCharts(core, form, byId('Button3'));
   const shorten = (text, keep) => core.shortened(text, keep);
+  const overlays = new ChartOverlays(charts, core);
+  attachChartMenus(charts, overlays, core, shorten);
 
   // What the ports received, on screen; then the box, as the window shows it
-  // after the handler's output.
-  function show(result) {
+  // after the handler's output. `run`: 'full' for "Vykresli", 'step' for "Krokuj".
+  function show(result, run = null) {
     output.show(result);
-    result.series.forEach((series, slot) => {
-      if (!series.cleared && series.points.length === 0) return;
-      if (series.cleared) charts[slot].clear();
-      charts[slot].add(series.points);
-      charts[slot].draw(series.cleared ? null : series.points);
-    });
+    overlays.apply(result.series, run);
     if (result.outcome === 1) showBox('MessageBox', result.message, shorten);
     else if (result.outcome === 2) showBox('ErrorBox', result.message, shorten);
   }
@@ -71,8 +70,8 @@ function startUp(core) {
   }
 
   const buttons = {
-    Button1: () => show(core.vykresli(fieldTexts(), output.lastCharacter)),
-    Button3: () => show(core.krokuj(fieldTexts(), output.lastCharacter)),
+    Button1: () => show(core.vykresli(fieldTexts(), output.lastCharacter), 'full'),
+    Button3: () => show(core.krokuj(fieldTexts(), output.lastCharacter), 'step'),
     Button2: save,
     Button4: () => show(core.pomoc()),
     Button5: analyse,
