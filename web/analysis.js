@@ -5,6 +5,7 @@
 // click on a speed puts it into the belt-speed field, as if typed, and
 // presses "Vykresli". Its modules load when the panel first opens.
 import { showBox } from './boxes.js';
+import { fileNameSafe } from './chart_menu.js';
 import { SweepDiagram } from './diagram.js';
 import { download, stampOf } from './downloads.js';
 import { attachKeyFilter } from './fields.js';
@@ -19,13 +20,6 @@ const element = (tag, props = {}, children = []) => {
   e.append(...children);
   return e;
 };
-
-// The diagram's title as a file name, as the desktop proposes it: letters
-// without their diacritics, digits and '-', every other run of characters one '_'.
-function fileNameSafe(title) {
-  const safe = title.normalize('NFD').replace(/\p{Mn}/gu, '').replace(/[^A-Za-z0-9-]+/g, '_').replace(/^_+|_+$/g, '');
-  return safe || 'graf';
-}
 
 class AnalysisPanel {
   // `host`: { core, fieldTexts(), shorten(text, keep) } of the main page.
@@ -157,12 +151,16 @@ class AnalysisPanel {
     }
     this.running = true;
     this.setRunning(true);
-    this.progress.value = 0;
+    // A continued sweep is one part, done only at its end: the bar shows
+    // that it runs, not how far.
+    if (mode === FromRest) this.progress.value = 0;
+    else this.progress.removeAttribute('value');
     const rows = new Array(request.count);
     const total = request.count * request.steps;
     let laneSteps = 0;
     const job = { fieldTexts, sweepTexts, mode, count: request.count, groupLanes: sweep.tables.groupLanes };
     let failure = null;
+    performance.mark('sweep-start');
     try {
       await this.pool.start(job, (first, partRows) => {
         partRows.forEach((row, i) => (rows[first + i] = row));
@@ -173,9 +171,12 @@ class AnalysisPanel {
     } catch (error) {
       failure = error;
     }
+    performance.mark('sweep-rows');
     // The speeds finished, at the end or at a cancel, in ascending speed order.
+    this.progress.value = Math.floor((1000 * laneSteps) / total);
     this.rows = rows.filter(Boolean).map((row) => ({ ...row, speed: row.values[0], regime: row.values[8] }));
     this.diagram.show(this.rows, request.marks);
+    performance.mark('sweep-drawn');
     this.running = false;
     this.setRunning(false);
     this.dialog.dataset.sweeps = Number(this.dialog.dataset.sweeps) + 1;

@@ -19,6 +19,8 @@ const DiscRadius = 2.5;
 const CrossHalf = 3.5;
 const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
 const ClickDistance = 10;  // px a press may move and still be a click, as on the desktop
+const ReadoutDelay = 250;      // ms the pointer rests before the read-out shows, as on the charts
+const ReadoutDuration = 4000;  // ms it stays
 
 // A point the canvas can take, however far off a deeply zoomed view it lies.
 const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
@@ -241,21 +243,35 @@ export class SweepDiagram extends Chart {
     return nearest === null ? null : this.rows[nearest];
   }
 
+  // The read-out shows once the pointer has rested near a speed, as the
+  // charts' does, and stays while the pointer stays near that spot; a left
+  // click names the speed; Escape un-zooms, as on a chart.
   attachPointer() {
     const { canvas, readout } = this;
     let pressedAt = null;
+    let timer = 0;
+    let spot = null;  // where the read-out shown was given for
     const hide = () => {
+      clearTimeout(timer);
+      timer = 0;
+      spot = null;
       readout.hidden = true;
-      delete canvas.dataset.readout;
+    };
+    const show = (p, clientX, clientY) => {
+      const row = this.inPlot(p) ? this.rowAt(p.x) : null;
+      if (!row) return;
+      readout.textContent = this.rowText(row);
+      Object.assign(readout.style, { left: `${clientX}px`, top: `${clientY + 20}px` });
+      readout.hidden = false;
+      spot = p;
+      timer = setTimeout(hide, ReadoutDuration);
     };
     canvas.addEventListener('pointermove', (event) => {
+      if (event.buttons !== 0) return;
       const p = this.pointOf(event);
-      const row = event.buttons === 0 && this.inPlot(p) ? this.rowAt(p.x) : null;
-      if (!row) return hide();
-      readout.textContent = this.rowText(row);
-      Object.assign(readout.style, { left: `${event.clientX + 12}px`, top: `${event.clientY + 18}px` });
-      readout.hidden = false;
-      canvas.dataset.readout = readout.textContent;
+      if (spot && Math.abs(p.x - spot.x) <= RowReach && Math.abs(p.y - spot.y) <= RowReach) return;
+      hide();
+      timer = setTimeout(() => show(p, event.clientX, event.clientY), ReadoutDelay);
     });
     canvas.addEventListener('pointerleave', hide);
     canvas.addEventListener('pointerdown', (event) => {
@@ -269,6 +285,12 @@ export class SweepDiagram extends Chart {
       pressedAt = null;
       const row = moved <= ClickDistance && this.inPlot(p) ? this.rowAt(p.x) : null;
       if (row) this.onSpeed(row.speed);
+    });
+    canvas.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+      event.preventDefault();
+      this.resetView();
+      this.draw();
     });
   }
 }

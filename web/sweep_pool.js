@@ -43,7 +43,9 @@ export class SweepPool {
     }
     return new Promise((resolve, reject) => {
       this.run = { id: this.nextId++, job, parts, next: 0, open: 0, onRows, resolve, reject };
-      for (const worker of this.workers.slice(0, parts.length)) this.give(worker);
+      // Two parts each to start with: a worker has its next part at hand
+      // while the page answers for the one it finished.
+      for (let round = 0; round < 2; ++round) for (const worker of this.workers) this.give(worker);
     });
   }
 

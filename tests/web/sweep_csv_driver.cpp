@@ -1,0 +1,71 @@
+// The native sweep beside the page's: the browser tests compare the CSV the
+// analysis panel downloads with the one written here for the same texts, and
+// the browser benchmark times the page's sweep against this one, in the same run.
+//
+//   sweep_csv_driver csv OUT MODE F1 ... F8 S1 ... S4    SweepCsv of the sweep
+//   sweep_csv_driver time REPS MODE F1 ... F8 S1 ... S4  one line per run: its milliseconds
+//
+// MODE 0 from rest, 1 continued up, 2 continued down; F1 ... F8 the main
+// fields' texts, S1 ... S4 the sweep's ("od", "do", count, steps). Texts that
+// do not pass the checks: the message on standard error, exit status 1.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/app_error.h"
+#include "model/message_box.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_csv.h"
+
+namespace {
+
+struct TStderrBox final : TMessageBox {
+    void Show(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
+};
+
+std::optional<TSweepRequest> Request(int mode, char** texts)
+{
+    TFieldTexts fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[i];
+    const TSweepTexts sweep{texts[8], texts[9], texts[10], texts[11]};
+    const TSweepMode modes[] = {TSweepMode::FromRest, TSweepMode::ContinuedUp, TSweepMode::ContinuedDown};
+    TStderrBox box;
+    return ReadSweepRequest(fields, sweep, modes[mode < 0 || mode > 2 ? 0 : mode], box);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 16) {
+        std::fprintf(stderr, "usage: %s csv OUT|time REPS MODE F1 ... F8 S1 ... S4\n", argv[0]);
+        return 2;
+    }
+    DecimalSeparator = '.';
+    const std::string command = argv[1];
+    try {
+        const std::optional<TSweepRequest> request = Request(std::atoi(argv[3]), argv + 4);
+        if (!request) return 1;
+        if (command == "csv") {
+            const std::string csv = SweepCsv(RunSweep(*request));
+            std::FILE* out = std::fopen(argv[2], "wb");
+            if (!out || std::fwrite(csv.data(), 1, csv.size(), out) != csv.size() || std::fclose(out) != 0) return 3;
+            return 0;
+        }
+        // The whole sweep on every core, as the desktop runs it.
+        for (int rep = std::atoi(argv[2]); rep > 0; --rep) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::vector<TSweepRow> rows = RunSweep(*request);
+            const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
+            std::printf("%.3f %zu\n", ms.count(), rows.size());
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", MessageOf(e).c_str());
+        return 1;
+    }
+}
