@@ -390,6 +390,7 @@ export class Chart {
     // For tests and users' scripts: what the chart shows.
     Object.assign(canvas.dataset, {
       points: this.xs.length, auto: this.auto, xRange: this.view.x.join(' '), yRange: this.view.y.join(' '),
+      plot: `${this.plot.left} ${this.plot.top} ${this.plot.width} ${this.plot.height}`,
       wholePaints: this.wholePaints, previousPoints: this.previousXs.length,
       previousLegend: this.previousLegendShown ? this.previousLegend : '',
       mark: this.mark ? `${this.mark.x} ${this.mark.y} ${this.mark.filled ? 'filled' : 'hollow'}` : '',

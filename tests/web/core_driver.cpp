@@ -11,6 +11,11 @@
 //   core_driver full1250 OUT F1 ... F8      the same as "Ulož" saves it
 //   core_driver steps OUT CLICKS F1 ... F8  log after CLICKS x "Krokuj"
 //   core_driver help OUT                    log after "Pomoc"
+//   core_driver csv OUT SLOT F1 ... F8 [P1 ... P8]
+//                                           CSV of chart SLOT after "Vykresli" with F,
+//                                           with P's points as the previous run's
+//   core_driver rest OUT F1 ... F8          the rest state "Vykresli" with F reads:
+//                                           x* (hex), stable or not, the read-out; or "none"
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
@@ -18,12 +23,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/chart_texts.h"
 #include "frontend/help_text.h"
+#include "frontend/run_comparison.h"
 #include "frontend/windows1250.h"
 #include "model/model_params.h"
+#include "model/rest_state.h"
 #include "runs/memory_sinks.h"
 #include "runs/number_text.h"
 #include "runs/runs.h"
@@ -221,6 +230,41 @@ void Charset(std::string& out)
     out = ToWindows1250(text);
 }
 
+// Chart slot `slot`'s points of a click in the series' order: ascending x,
+// points of equal x in the order they came.
+std::vector<TPoint> SeriesOf(const TClick& click, int slot)
+{
+    std::vector<TPoint> points = click.Charts.Points.at(std::size_t(slot - 1));
+    std::stable_sort(points.begin(), points.end(), [](const TPoint& a, const TPoint& b) { return a.first < b.first; });
+    return points;
+}
+
+// The CSV "Uložiť body ako CSV…" saves of chart `slot` after "Vykresli" with
+// `fields`, and with the points of a "Vykresli" with `previous` kept.
+std::string ChartCsv(int slot, const TFieldTexts& fields, const TFieldTexts* previous)
+{
+    std::vector<TPoint> kept;
+    if (previous) {
+        TClick before;
+        Clicked(before, RunFull, *previous);
+        kept = SeriesOf(before, slot);
+    }
+    TClick click;
+    Clicked(click, RunFull, fields);
+    const TChartSpec& chart = ChartOfSlot(slot);
+    return PointsCsv(chart.XQuantity, chart.YQuantity, SeriesOf(click, slot), kept);
+}
+
+std::string RestState(const TFieldTexts& fields)
+{
+    TClick click;
+    Clicked(click, RunFull, fields);
+    const std::optional<TRestState> rest = RestStateOf(CurrentParams());
+    if (!rest) return "none\n";
+    return Hex(rest->Position) + '\t' + (rest->Stability == TRestStability::Stable ? "filled" : "hollow") + '\t' +
+           RestStateText(*rest) + '\n';
+}
+
 bool Write(const char* path, const std::string& bytes)
 {
     std::FILE* file = std::fopen(path, "wb");
@@ -234,7 +278,7 @@ bool Write(const char* path, const std::string& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: core_driver numbers|logs|charset|full|full1250|steps|help OUT [...]\n");
+        std::fprintf(stderr, "usage: core_driver numbers|logs|charset|full|full1250|steps|help|csv|rest OUT [...]\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -256,6 +300,11 @@ int main(int argc, char** argv)
         TClick click;
         for (int i = 0; i < std::atoi(argv[3]); ++i) Clicked(click, RunStep, Fields(argv + 4));
         out = click.Log.Contents;
+    } else if (command == "csv" && (argc == 12 || argc == 20)) {
+        const TFieldTexts previous = argc == 20 ? Fields(argv + 12) : TFieldTexts{};
+        out = ChartCsv(std::atoi(argv[3]), Fields(argv + 4), argc == 20 ? &previous : nullptr);
+    } else if (command == "rest" && argc == 11) {
+        out = RestState(Fields(argv + 3));
     } else if (command == "help") {
         TMemoryLog log;
         ShowHelp(log);
