@@ -7,10 +7,11 @@ bash scripts/deps.sh webtest
 
 bash scripts/web_build.sh
 
-# The native side of the comparisons: the same driver, built with GCC.
+# The native side of the comparisons: the same driver, built with GCC, and
+# the native sweep the analysis panel's is compared with.
 cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release \
   -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
-cmake --build build-web-native -j"$(nproc)" --target core_driver
+cmake --build build-web-native -j"$(nproc)" --target core_driver sweep_csv_driver
 
 # playwright-core brings no browser and downloads none; the tests use /usr/bin/chromium.
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error

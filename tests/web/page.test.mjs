@@ -84,11 +84,14 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.deepEqual(Object.values(await page.locator('#Memo1').boundingBox()).slice(0, 2), [1184, 104]);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth >= 1400));
   // Everything the page loads comes from its own folder, which holds nothing
-  // else and is under 400 KB in all.
+  // else; what it loads at start is under 400 KB in all. The analysis
+  // panel's files (analysis.test.mjs) wait until it first opens.
   const files = fs.readdirSync(pageDir);
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
-  assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), ['index.html']);
-  const size = files.reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
+  assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)).sort(),
+    ['analysis.js', 'diagram.js', 'index.html', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
+  const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
+    .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
   assert.deepEqual(errors, []);
   await page.close();
@@ -314,14 +317,14 @@ test('keystroke filters: typed characters in digit, signed and unsigned fields; 
 test('Tab runs through the controls in the window\'s order and wraps around', async () => {
   const { page } = await freshPage();
   const order = [];
-  for (let i = 0; i < 17; ++i) {
+  for (let i = 0; i < 18; ++i) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id));
   }
   assert.deepEqual(order, ['Button1', 'Button2', 'Chart1', 'Chart2', 'Chart3', 'Chart4', 'Edit1', 'Edit3', 'Edit4',
-    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button3']);
+    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button5', 'Button3']);
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button4');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button5');
   await page.close();
 });
 

@@ -3,6 +3,7 @@
 // the browser benchmark times the page's sweep against this one, in the same run.
 //
 //   sweep_csv_driver csv OUT MODE F1 ... F8 S1 ... S4    SweepCsv of the sweep
+//   sweep_csv_driver texts OUT MODE F1 ... F8 S1 ... S4  each row's read-out, one a line
 //   sweep_csv_driver time REPS MODE F1 ... F8 S1 ... S4  one line per run: its milliseconds
 //
 // MODE 0 from rest, 1 continued up, 2 continued down; F1 ... F8 the main
@@ -18,6 +19,7 @@
 
 #include "model/app_error.h"
 #include "model/message_box.h"
+#include "sweep/diagram_table.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 
@@ -42,7 +44,7 @@ std::optional<TSweepRequest> Request(int mode, char** texts)
 int main(int argc, char** argv)
 {
     if (argc != 16) {
-        std::fprintf(stderr, "usage: %s csv OUT|time REPS MODE F1 ... F8 S1 ... S4\n", argv[0]);
+        std::fprintf(stderr, "usage: %s csv|texts OUT|time REPS MODE F1 ... F8 S1 ... S4\n", argv[0]);
         return 2;
     }
     DecimalSeparator = '.';
@@ -50,10 +52,14 @@ int main(int argc, char** argv)
     try {
         const std::optional<TSweepRequest> request = Request(std::atoi(argv[3]), argv + 4);
         if (!request) return 1;
-        if (command == "csv") {
-            const std::string csv = SweepCsv(RunSweep(*request));
+        if (command == "csv" || command == "texts") {
+            const std::vector<TSweepRow> rows = RunSweep(*request);
+            std::string text;
+            if (command == "csv") text = SweepCsv(rows);
+            else
+                for (const TSweepRow& row : rows) text += SweepRowText(row) + '\n';
             std::FILE* out = std::fopen(argv[2], "wb");
-            if (!out || std::fwrite(csv.data(), 1, csv.size(), out) != csv.size() || std::fclose(out) != 0) return 3;
+            if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) return 3;
             return 0;
         }
         // The whole sweep on every core, as the desktop runs it.
