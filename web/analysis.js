@@ -85,6 +85,8 @@ class AnalysisPanel {
     this.csvButton.addEventListener('click', () => this.saveCsv());
     close.addEventListener('click', () => this.close());
     this.dialog.addEventListener('keydown', (event) => this.wrapTab(event));
+    // The browser's zoom changes the device pixel ratio: draw the diagram sharp again.
+    window.addEventListener('resize', () => this.diagram.draw());
     this.attachMove();
   }
 
