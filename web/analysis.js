@@ -162,6 +162,8 @@ class AnalysisPanel {
     let laneSteps = 0;
     const job = { fieldTexts, sweepTexts, mode, count: request.count, groupLanes: sweep.tables.groupLanes };
     let failure = null;
+    // For the benchmark: when the sweep started, its rows were in and its diagram drawn.
+    for (const name of ['sweep-start', 'sweep-rows', 'sweep-drawn']) performance.clearMarks(name);
     performance.mark('sweep-start');
     try {
       await this.pool.start(job, (first, partRows) => {

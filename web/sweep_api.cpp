@@ -265,9 +265,9 @@ EMSCRIPTEN_KEEPALIVE std::int32_t KeyPassesInSweepInput(std::int32_t input, std:
 
 // "Spustiť": input area = the eight field texts, then the four sweep texts;
 // `mode` 0 from rest, 1 continued up, 2 continued down. Returns 0 when the
-// sweep may run (RequestSummary tells its size), 1 for the range message and
-// 2 for the error box, the box's text in the output (OutputText, length in
-// the return value's place: OutputLength).
+// sweep may run (RequestSummary and MarkCurves tell of it), 1 for the range
+// message and 2 for the error box, with the box's text in the output
+// (OutputText, OutputLength).
 EMSCRIPTEN_KEEPALIVE std::int32_t ReadRequest(std::int32_t mode)
 {
     Request.reset();
