@@ -80,7 +80,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
     CancelButton->setObjectName(QStringLiteral("SweepCancel"));
     Progress = new QProgressBar;
     Progress->setObjectName(QStringLiteral("SweepProgress"));
-    Progress->setRange(0, 1000);
+    Progress->setRange(0, 10000);
     Progress->setValue(0);
     Progress->setTextVisible(false);
 
@@ -164,7 +164,7 @@ void TAnalysisWindow::Cancel() { Control->Cancel = true; }
 void TAnalysisWindow::ShowProgress()
 {
     const double total = double(TotalLaneSteps(Request));
-    Progress->setValue(total > 0 ? int(1000 * double(Control->LaneStepsDone) / total) : 0);
+    Progress->setValue(total > 0 ? int(10000 * double(Control->LaneStepsDone) / total) : 0);
 }
 
 void TAnalysisWindow::SetRunning(bool running)

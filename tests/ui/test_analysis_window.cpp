@@ -86,7 +86,7 @@ TEST_F(AnalysisTest, TheDefaultSweepDrawsItsDiagramWithEverySpeedAndItsCsv)
     for (const TSweepRow& row : rows) EXPECT_TRUE(row.Done());
     EXPECT_EQ(rows.front().Regime, TSweepRegime::StickSlip);
     EXPECT_EQ(rows.back().Regime, TSweepRegime::Decaying);
-    EXPECT_EQ(Window->findChild<QProgressBar*>(QStringLiteral("SweepProgress"))->value(), 1000);
+    EXPECT_EQ(Window->findChild<QProgressBar*>(QStringLiteral("SweepProgress"))->value(), 10000);
     EXPECT_TRUE(Window->Diagram()->legend->visible());
 
     // "Uložiť body ako CSV…": one row per speed.
@@ -112,12 +112,16 @@ TEST_F(AnalysisTest, CancelKeepsTheSpeedsFinishedAndTheWindowAnswersMeanwhile)
     auto* cancel = Window->findChild<QPushButton*>(QStringLiteral("SweepCancel"));
     EXPECT_TRUE(cancel->isEnabled());
     EXPECT_FALSE(Window->findChild<QPushButton*>(QStringLiteral("SweepStart"))->isEnabled());
-    // The window's own thread goes on handling events while the sweep runs.
+    // The window's own thread goes on handling events while the sweep runs,
+    // and the bar shows its progress.
     QElapsedTimer loop;
     loop.start();
-    QTest::qWait(300);
+    QTest::qWait(100);
     EXPECT_LT(loop.elapsed(), 1000);
-    EXPECT_GT(Window->findChild<QProgressBar*>(QStringLiteral("SweepProgress"))->value(), 0);
+    const QProgressBar* progress = Window->findChild<QProgressBar*>(QStringLiteral("SweepProgress"));
+    for (int i = 0; i < 200 && progress->value() == 0; ++i) QTest::qWait(50);
+    EXPECT_GT(progress->value(), 0);
+    EXPECT_TRUE(Window->Running());
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(finished.wait(20000));
     const std::vector<TSweepRow>& rows = Window->Diagram()->Rows();
