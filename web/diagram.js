@@ -69,14 +69,6 @@ export class SweepDiagram extends Chart {
     this.draw();
   }
 
-  // As a chart draws itself; for scripts that drive the page, the plot
-  // area's place on the canvas too, in CSS pixels: left, top, width, height.
-  draw(added = null) {
-    super.draw(added);
-    const { left, top, width, height } = this.plot;
-    this.canvas.dataset.plot = `${left} ${top} ${width} ${height}`;
-  }
-
   // The points [v0, value] of one curve of the marks where it exists:
   // column 1 x*, 2 x* + A, 3 x* - A.
   curvePoints(column) {
