@@ -182,20 +182,29 @@ std::vector<TSweepRow> EmptyRows(const TSweepRequest& request)
     return rows;
 }
 
-void RunContinued(const TSweepRequest& request, std::vector<TSweepRow>& rows, TSweepControl* control)
+// The next `count` speeds of a continued sweep from `state` into `rows`
+// (indexed as the speeds); false when cancelled first.
+bool RunStretch(const TSweepRequest& request, std::span<TSweepRow> rows, TContinuedState& state, std::size_t count,
+                TSweepControl* control)
 {
     const TLaneConstants k = LaneConstantsOf(request.Params);
     const bool up = request.Settings.Mode == TSweepMode::ContinuedUp;
-    double x = 0, v = 0;
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        TSweepRow& row = rows[up ? n : rows.size() - 1 - n];
-        if (!RunSingle(k, request.Settings.Steps, row, x, v, control)) return;
+    for (; count > 0 && state.Next < rows.size(); --count, ++state.Next) {
+        TSweepRow& row = rows[up ? state.Next : rows.size() - 1 - state.Next];
+        if (!RunSingle(k, request.Settings.Steps, row, state.X, state.V, control)) return false;
         // A failed speed leaves no state to continue from: the next one starts
         // from rest, as a sweep's first speed does.
         const bool failed = row.Regime == TSweepRegime::Error;
-        x = failed ? 0 : row.EndX;
-        v = failed ? 0 : row.EndV;
+        state.X = failed ? 0 : row.EndX;
+        state.V = failed ? 0 : row.EndV;
     }
+    return true;
+}
+
+void RunContinued(const TSweepRequest& request, std::vector<TSweepRow>& rows, TSweepControl* control)
+{
+    TContinuedState state;
+    RunStretch(request, rows, state, rows.size(), control);
 }
 
 // Lane groups of rows, taken by `threads` threads in turn.
@@ -335,4 +344,18 @@ std::vector<TSweepRow> RunSweepPart(const TSweepRequest& request, std::size_t fi
     std::vector<TSweepRow> part(rows.begin() + first, rows.begin() + last);
     RunFromRest(request, part, control, 1);
     return part;
+}
+
+std::vector<TSweepRow> RunContinuedStretch(const TSweepRequest& request, TContinuedState& state, std::size_t count,
+                                           TSweepControl* control)
+{
+    const std::vector<double> speeds = SweepSpeeds(request.Settings.From, request.Settings.To, request.Settings.Count);
+    std::vector<TSweepRow> rows(speeds.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].Speed = speeds[i];
+    const bool up = request.Settings.Mode == TSweepMode::ContinuedUp;
+    const std::size_t first = state.Next;
+    RunStretch(request, rows, state, count, control);
+    std::vector<TSweepRow> run;
+    for (std::size_t n = first; n < state.Next; ++n) run.push_back(std::move(rows[up ? n : rows.size() - 1 - n]));
+    return run;
 }

@@ -134,3 +134,16 @@ std::vector<TSweepRow> RunSweep(const TSweepRequest& request, TSweepControl* con
 // leave no lane of a group idle but the last.
 std::vector<TSweepRow> RunSweepPart(const TSweepRequest& request, std::size_t first, std::size_t last,
                                     TSweepControl* control = nullptr);
+
+// A continued sweep a stretch at a time (for a Web Worker, which reports each
+// stretch's rows as it goes, so that a cancel keeps them): where it stands
+// (how many speeds are done in the mode's order, and the final state of the
+// last one; rest at first) ...
+struct TContinuedState {
+    std::size_t Next = 0;
+    double X = 0, V = 0;
+};
+// ... and the rows of its next `count` speeds in the order they ran
+// (ascending going up, descending going down), equal to RunSweep's.
+std::vector<TSweepRow> RunContinuedStretch(const TSweepRequest& request, TContinuedState& state, std::size_t count,
+                                           TSweepControl* control = nullptr);

@@ -137,3 +137,41 @@ TEST(SweepControl, ProgressRisesToTheTotal)
 }
 
 }  // namespace
+
+// A continued sweep run a stretch at a time gives the rows of one whole run,
+// in the order they ran, through a speed that overflows as well.
+TEST(SweepControl, ContinuedStretchesMakeTheWholeSweep)
+{
+    for (const TSweepMode mode : {TSweepMode::ContinuedUp, TSweepMode::ContinuedDown}) {
+        TModelParams params = StartParams();
+        params.CoefB = -0.001;  // the fastest speeds overflow
+        TSweepSettings settings;
+        settings.From = 1;
+        settings.To = 40;
+        settings.Count = 23;
+        settings.Steps = 3000;
+        settings.Mode = mode;
+        const TSweepRequest request = MakeSweepRequest(params, settings);
+        const std::vector<TSweepRow> whole = RunSweep(request);
+        TContinuedState state;
+        std::vector<TSweepRow> stretched;
+        for (const std::size_t count : {1, 5, 0, 7, 100}) {
+            for (TSweepRow& row : RunContinuedStretch(request, state, count)) stretched.push_back(std::move(row));
+        }
+        ASSERT_EQ(stretched.size(), whole.size());
+        EXPECT_EQ(state.Next, whole.size());
+        bool anyError = false;
+        for (std::size_t n = 0; n < whole.size(); ++n) {
+            const TSweepRow& expected = whole[mode == TSweepMode::ContinuedUp ? n : whole.size() - 1 - n];
+            const TSweepRow& row = stretched[n];
+            EXPECT_EQ(row.Speed, expected.Speed);
+            EXPECT_EQ(row.Regime, expected.Regime) << row.Speed;
+            EXPECT_EQ(row.XMin, expected.XMin) << row.Speed;
+            EXPECT_EQ(row.XMax, expected.XMax) << row.Speed;
+            EXPECT_EQ(row.WMax, expected.WMax) << row.Speed;
+            if (row.Regime != TSweepRegime::Error) EXPECT_EQ(row.EndX, expected.EndX) << row.Speed;
+            anyError |= row.Regime == TSweepRegime::Error;
+        }
+        EXPECT_TRUE(anyError) << "the table should run through an overflow";
+    }
+}
