@@ -4,7 +4,8 @@
 #     and the library: the plain ones are found;
 #  2. QCustomPlot compiled from its sources (Debian's source package, fetched
 #     with a private apt state so the system's lists stay as they are): the
-#     program and the chart and window tests are built against it and pass.
+#     program and the tests of the charts, their menu and exports are built
+#     against it and pass.
 # Usage: qcustomplot_fallback.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 source_dir=$1
@@ -39,8 +40,9 @@ qcp=$(dirname "$(find "$scratch" -maxdepth 2 -name qcustomplot.cpp | head -n 1)"
 configure "$scratch/source" -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_QCUSTOMPLOT_SOURCE_DIR="$qcp"
 grep -q -- "-- QCustomPlot: compiled from $qcp" "$scratch/source.configure.log" ||
   { echo "the sources were not compiled in"; exit 1; }
-cmake --build "$scratch/source" --target oscilator chart_tests chart_menu_tests form_tests -j"$(nproc)"
-for tests in chart_tests chart_menu_tests form_tests; do
+# The tests of what draws through QCustomPlot: the charts, their menu and exports.
+cmake --build "$scratch/source" --target oscilator chart_tests chart_menu_tests -j"$(nproc)"
+for tests in chart_tests chart_menu_tests; do
   QT_QPA_PLATFORM="offscreen:configfile=$source_dir/tests/offscreen_1920x1080.json" \
     "$scratch/source/tests/$tests" --gtest_brief=1
 done
