@@ -24,7 +24,7 @@ test=(
   xvfb xauth xdotool x11-utils python3 locales
   appstream desktop-file-utils lintian
   clang-14 libclang-rt-14-dev
-  python3-numpy python3-numba
+  python3-numpy python3-numba python3-matplotlib python3-pil
 )
 
 case $profile in
