@@ -11,7 +11,10 @@
 //     of the same text at the same place (no slow-down). Target: the drop
 //     costs what the paste costs;
 //   - page load from the local server to ready (navigation start to the mark
-//     the page sets once the core has started and the controls exist).
+//     the page sets once the core has started and the controls exist);
+//   - "Vykresli" and "Krokuj" as above with both checkable entries of the
+//     charts' menu on: the previous run kept beneath each new one, the rest
+//     state marked (fewer runs and sequences). Same targets.
 // A click counts from the click to the end of the frame that shows it: the
 // handler's work, a forced layout of the output area and a forced read-back
 // of each canvas, then the next frame's style, layout and paint (the time
@@ -129,6 +132,16 @@ async function timeDropAndPaste(page, runs) {
   return { drops, pastes };
 }
 
+// Both checkable entries of the charts' menu switched on, through the menu.
+async function switchOverlaysOn(page) {
+  const box = await page.locator('#Chart2').boundingBox();
+  for (const entry of ['keepPrevious', 'showRestState']) {
+    await page.mouse.click(box.x + 200, box.y + 200, { button: 'right' });
+    await page.click(`#ChartMenu [data-entry="${entry}"]`);
+  }
+  await page.mouse.move(0, 0);
+}
+
 // Whole step sequences of `stepCount` clicks: per click index the median.
 async function timeStepSequences(page, stepCount, count) {
   const perIndex = Array.from({ length: stepCount }, () => []);
@@ -163,8 +176,16 @@ try {
   await timeClicks(page, 'Button3', 1000);  // warm-up: one whole sequence
   const krokuj = await timeStepSequences(page, 1000, sequences);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await switchOverlaysOn(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: Throttling });
+  const overlaidSequences = Math.max(1, Math.ceil(sequences / 3));
+  const vykresliOverlaid = median(await timeClicks(page, 'Button1', 15, alternating));
+  await page.fill('#Edit2', '0.1');
+  const krokujOverlaid = await timeStepSequences(page, 1000, overlaidSequences);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await cdp.detach();
   const slowest = krokuj.indexOf(Math.max(...krokuj));
+  const slowestOverlaid = krokujOverlaid.indexOf(Math.max(...krokujOverlaid));
 
   console.log(`Under ${Throttling}x CPU slow-down, until the frame that shows the click is done:`);
   console.log(`  Vykresli, N = 1000          : median ${ms(vykresli)} (31 runs; target 100 ms)`);
@@ -174,6 +195,11 @@ try {
   const over = krokuj.map((t, i) => [i + 1, t]).filter(([, t]) => t > FrameBudget);
   console.log(`  Krokuj, indices over target : ${over.length}${over.length ? ': ' + over.slice(0, 12).map(([i, t]) => `${i} (${t.toFixed(1)})`).join(', ') : ''}`);
   console.log(`  Krokuj, all clicks          : median ${ms(median(krokuj))}`);
+  console.log('  With both entries of the charts\' menu on (previous run kept, rest state marked):');
+  console.log(`  Vykresli, N = 1000          : median ${ms(vykresliOverlaid)} (15 runs)`);
+  console.log(`  Krokuj, click 1 / 500 / 1000: median ${ms(krokujOverlaid[0])} / ${ms(krokujOverlaid[499])} / ` +
+    `${ms(krokujOverlaid[999])} (${overlaidSequences} sequences)`);
+  console.log(`  Krokuj, slowest click index : ${slowestOverlaid + 1}, median ${ms(krokujOverlaid[slowestOverlaid])}`);
 
   const { drops, pastes } = await timeDropAndPaste(page, 11);
   console.log('Without slow-down, 64 KB onto the output area, until the frame after it is done:');
