@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the browser edition needs, if anything is missing, and builds
-# it with emscripten into build-web: the page in build-web/page, the core
-# driver of the browser tests in build-web/tests/web.
+# it with emscripten into build-web (or $OSCILATOR_WEB_BUILD): the page in
+# build-web/page, the core driver of the browser tests in build-web/tests/web.
 # Usage: scripts/web_build.sh [cmake --build arguments, e.g. --target oscilator_web]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,7 @@ bash scripts/deps.sh web
 acorn=$(dpkg -L node-acorn | grep '/acorn/package.json$' | sed -n 1p)  # reads it all: no SIGPIPE under pipefail
 export NODE_PATH=$(dirname "$(dirname "$acorn")")
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+build=${OSCILATOR_WEB_BUILD:-build-web}
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=OFF -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
-cmake --build build-web -j"$(nproc)" "$@"
+cmake --build "$build" -j"$(nproc)" "$@"

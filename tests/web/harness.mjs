@@ -11,9 +11,11 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const pageDir = path.join(root, 'build-web/page');
+// OSCILATOR_WEB_BUILD names another emscripten build than build-web.
+export const webBuild = path.resolve(root, process.env.OSCILATOR_WEB_BUILD ?? 'build-web');
+export const pageDir = path.join(webBuild, 'page');
 const nativeDriver = path.join(root, 'build-web-native/tests/web/core_driver');
-const wasmDriver = path.join(root, 'build-web/tests/web/core_driver.js');
+const wasmDriver = path.join(webBuild, 'tests/web/core_driver.js');
 
 // The driver's output for one command: 'native' or 'wasm'.
 export function driverOutput(build, args) {
