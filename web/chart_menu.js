@@ -1,12 +1,13 @@
 // The charts' menu and the ways to it: a right click that does not move (a
-// right drag still pans), or the context-menu key or Shift+F10 on a focused
-// chart. Escape un-zooms a focused chart, and the pointer resting near a
-// point shows its values after the hints' delay. One menu serves the four
-// charts; it watches them from outside, so their zoom and pan stay as they are.
+// right drag still pans), a long press of a finger (charts.js), or the
+// context-menu key or Shift+F10 on a focused chart. Escape un-zooms a focused
+// chart, and the pointer (or a finger) resting near a point shows its values
+// after the hints' delay. One menu serves the four charts; it watches them
+// from outside, so their zoom and pan stay as they are.
 import { showBox } from './boxes.js';
+import { ClickDistance } from './charts.js';
 import { download, stampOf } from './downloads.js';
 
-const DragDistance = 10;       // px a right press may move and still be a click
 const ReadoutDelay = 250;      // ms the pointer rests before the read-out shows, as a hint does
 const ReadoutDuration = 4000;  // ms it stays
 const PngRatio = 2;            // "Uložiť graf ako…" writes a PNG of this many pixels per chart pixel
@@ -202,22 +203,26 @@ class Readout {
     this.area = null;
   }
 
-  // The pointer moved over `chart`, to CSS pixel `p` of its canvas.
+  // The pointer moved over `chart` (or a finger was put down or moved on it).
   moved(chart, event) {
     const p = chart.pointOf(event);
     const { area } = this;
     const within = area && area.chart === chart && Math.abs(p.x - area.x) <= 6 && Math.abs(p.y - area.y) <= 6;
     if (within) return;
     this.hide();
-    this.timer = setTimeout(() => this.show(chart, p, event.pageX, event.pageY), ReadoutDelay);
+    const { pageX, pageY } = event;
+    const finger = event.pointerType === 'touch';
+    this.timer = setTimeout(() => this.show(chart, p, pageX, pageY, finger), ReadoutDelay);
   }
 
-  show(chart, p, pageX, pageY) {
+  // Below the pointer; above a finger, which would cover it.
+  show(chart, p, pageX, pageY, finger) {
     const text = chart.readoutAt(p);
     if (text === null) return;
-    Object.assign(this.element.style, { left: `${pageX}px`, top: `${pageY + 20}px` });
     this.element.textContent = text;
     this.element.hidden = false;
+    const top = finger ? pageY - 30 - this.element.offsetHeight : pageY + 20;
+    Object.assign(this.element.style, { left: `${pageX}px`, top: `${Math.max(scrollY, top)}px` });
     this.area = { chart, ...p };
     this.timer = setTimeout(() => this.hide(), ReadoutDuration);
   }
@@ -230,29 +235,58 @@ export function attachChartMenus(charts, overlays, core, shorten) {
   const readout = new Readout(document.getElementById('Readout'));
   for (const chart of charts) {
     const { canvas } = chart;
-    let right = null;  // a right press: where, and whether it has moved beyond a click
+    // A right press, or the one finger down: where, and whether it has moved beyond a click.
+    let right = null;
+    let finger = null;
+    let fingers = 0;  // down on the chart; a second pans, and nothing reads out
+    const moved = (press, event) => {
+      const p = chart.pointOf(event);
+      return Math.abs(p.x - press.x) + Math.abs(p.y - press.y) > ClickDistance;
+    };
     canvas.addEventListener('pointerdown', (event) => {
       readout.hide();
-      if (event.button === 2) right = { x: event.clientX, y: event.clientY, moved: false };
+      if (event.button === 2) right = { ...chart.pointOf(event), moved: false };
+      if (event.pointerType !== 'touch') return;
+      finger = ++fingers === 1 ? { ...chart.pointOf(event), moved: false } : null;
+      if (finger) readout.moved(chart, event);
     });
     canvas.addEventListener('pointermove', (event) => {
-      if (right && Math.abs(event.clientX - right.x) + Math.abs(event.clientY - right.y) > DragDistance) right.moved = true;
-      if (event.buttons === 0) readout.moved(chart, event);
+      if (right && moved(right, event)) right.moved = true;
+      if (event.pointerType === 'touch') {
+        // A finger reads out while it rests, not while it drags.
+        if (finger && !finger.moved && moved(finger, event)) finger.moved = true, readout.hide();
+        if (finger && !finger.moved) readout.moved(chart, event);
+      } else if (event.buttons === 0) {
+        readout.moved(chart, event);
+      }
     });
     canvas.addEventListener('pointerup', (event) => {
+      if (event.pointerType === 'touch') {
+        fingers = Math.max(0, fingers - 1);
+        finger = null;
+        if (readout.element.hidden) readout.hide();  // lifted before the read-out showed
+      }
       if (event.button !== 2 || !right) return;
-      const click = !right.moved && Math.abs(event.clientX - right.x) + Math.abs(event.clientY - right.y) <= DragDistance;
+      const click = !right.moved && !moved(right, event);
       right = null;
       if (click) menu.open(chart, event.pageX, event.pageY, false);
     });
-    canvas.addEventListener('pointerleave', () => readout.hide());
+    canvas.addEventListener('pointercancel', (event) => {
+      if (event.pointerType === 'touch') fingers = Math.max(0, fingers - 1), finger = null;
+      readout.hide();
+    });
+    // A lifted finger leaves the chart too: its read-out stays for its time.
+    canvas.addEventListener('pointerleave', (event) => event.pointerType !== 'touch' && readout.hide());
+    canvas.addEventListener('chartlongpress', (event) => menu.open(chart, event.detail.pageX, event.detail.pageY, false));
     canvas.addEventListener('keydown', (event) => {
       const modifiers = event.ctrlKey || event.altKey || event.metaKey;
       if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey && !modifiers)) {
         readout.hide();
         const box = canvas.getBoundingClientRect();
         const { plot } = chart;
-        menu.open(chart, scrollX + box.left + plot.left + plot.width / 2, scrollY + box.top + plot.top + plot.height / 2, true);
+        const scale = box.width / chart.width;  // the page's, as it fits the screen
+        menu.open(chart, scrollX + box.left + (plot.left + plot.width / 2) * scale,
+          scrollY + box.top + (plot.top + plot.height / 2) * scale, true);
       } else if (event.key === 'Escape' && !modifiers && !event.shiftKey) {
         chart.resetView();
         chart.draw();

@@ -9,6 +9,7 @@ import { makeCharts } from './charts.js';
 import { Core } from './core_binding.js';
 import { bmpOf, saveOutputs } from './downloads.js';
 import { makeFields } from './fields.js';
+import { fitPage } from './fit.js';
 import { attachHint } from './hints.js';
 import { OutputArea } from './output_area.js';
 
@@ -83,8 +84,9 @@ function startUp(core) {
     if (button.dataset.hint) attachHint(button);
   }
   document.addEventListener('keydown', wrapTab);
-  // The browser's zoom changes the device pixel ratio: draw the charts sharp again.
-  window.addEventListener('resize', () => charts.forEach((chart) => chart.draw()));
+  // The page fits the screen; the browser's zoom changes the device pixel
+  // ratio: the charts are drawn sharp again.
+  fitPage(form, () => charts.forEach((chart) => chart.draw()));
   byId('Button3').focus();
   document.documentElement.dataset.ready = 'true';
   performance.mark('oscilator-ready');

@@ -79,10 +79,16 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.equal(await memoText(page), '');
   assert.equal(await page.title(), 'Mechanický nelineárny systém');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
-  // A narrow window scrolls the page; nothing moves.
+  // A narrow window shows the whole layout scaled down as one; nothing scrolls
+  // (screens.test.mjs tries the usual screens).
   await page.setViewportSize({ width: 800, height: 600 });
-  assert.deepEqual(Object.values(await page.locator('#Memo1').boundingBox()).slice(0, 2), [1184, 104]);
-  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth >= 1400));
+  const scale = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
+  assert.ok(scale > 0.56 && scale <= 800 / 1400, String(scale));
+  const memo = await page.locator('#Memo1').boundingBox();
+  for (const [value, expected] of [[memo.x, 1184 * scale], [memo.y, 104 * scale], [memo.width, 209 * scale]]) {
+    assert.ok(Math.abs(value - expected) < 1, `${value} against ${expected}`);
+  }
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 800 && document.documentElement.scrollHeight <= 600));
   // Everything the page loads comes from its own folder, which holds nothing
   // else; what it loads at start is under 400 KB in all. The analysis
   // panel's files (analysis.test.mjs) wait until it first opens.
