@@ -362,7 +362,7 @@ export class Chart {
     const ratio = (window.devicePixelRatio || 1) * Chart.pageScale;
     const width = Math.round(this.width * ratio);
     const height = Math.round(this.height * ratio);
-    if (canvas.width !== width) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
