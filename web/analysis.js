@@ -22,7 +22,9 @@ const element = (tag, props = {}, children = []) => {
 };
 
 class AnalysisPanel {
-  // `host`: { core, fieldTexts(), shorten(text, keep) } of the main page.
+  // `host`: { core, fieldTexts(), shorten(text, keep) } of the main page, and
+  // optionally onOpen(panel) before each opening, onEdit() after each edit of
+  // the inputs or the mode (the exercise link, link.js).
   constructor(host, sweep, wasm) {
     Object.assign(this, { host, sweep });
     this.pool = new SweepPool(wasm, Math.max(1, navigator.hardwareConcurrency || 1));
@@ -38,11 +40,13 @@ class AnalysisPanel {
         id: InputIds[index], type: 'text', value: spec.startText, spellcheck: false, autocomplete: 'off',
       });
       input.dataset.hint = spec.hint;
-      attachKeyFilter(input, (key) => this.sweep.keyPasses(index, key, input.value, input.selectionStart), () => {});
+      attachKeyFilter(input, (key) => this.sweep.keyPasses(index, key, input.value, input.selectionStart),
+        () => this.host.onEdit?.());
       attachHint(input);
       return input;
     });
     this.mode = element('select', { id: 'SweepMode' }, tables.modes.map((name) => element('option', { textContent: name })));
+    this.mode.addEventListener('change', () => this.host.onEdit?.());
     this.startButton = element('button', { id: 'SweepStart', type: 'button', textContent: 'Spustiť' });
     this.cancelButton = element('button', { id: 'SweepCancel', type: 'button', textContent: 'Zrušiť', disabled: true });
     this.progress = element('progress', { id: 'SweepProgress', max: 1000, value: 0 });
@@ -92,6 +96,10 @@ class AnalysisPanel {
 
   show() {
     if (this.dialog.open) return;
+    this.host.onOpen?.({
+      inputs: this.inputs, mode: this.mode, specs: this.sweep.tables.inputs,
+      keyPasses: (index, key, text, selectionStart) => this.sweep.keyPasses(index, key, text, selectionStart),
+    });
     this.dialog.show();
     this.inputs[0].focus();
   }

@@ -283,6 +283,7 @@ std::string FieldsJson()
         if (json.size() > 1) json += ',';
         json += '{';
         AppendJsonText(json, "control", f.Control);
+        AppendJsonText(json, "parameter", f.Parameter);
         AppendJsonText(json, "label", f.Label);
         AppendJsonText(json, "caption", f.Caption);
         AppendJsonText(json, "startText", f.StartText);

@@ -62,9 +62,22 @@ export function attachKeyFilter(field, passes, changed) {
   field.addEventListener('drop', (event) => event.preventDefault());
 }
 
+// Whether `text` can be typed into an empty field whose filter is
+// `passes(key, text, selectionStart)`: each character, at the end of what is
+// typed so far, must pass, and none may be a control character, which types
+// nothing. As the analysis panel's inputs are judged the same way.
+export function typable(text, passes) {
+  for (let i = 0; i < text.length; ++i) {
+    const key = text.charCodeAt(i);
+    if (key < 0x20 || (key >= 0x7f && key < 0xa0) || !passes(key, text.slice(0, i), i)) return false;
+  }
+  return true;
+}
+
 // One row of the table: its label and its field, placed in `form` (the
-// labels before `labelsBefore`, the fields at the end). Returns the field.
-function makeField(core, row, index, form, labelsBefore) {
+// labels before `labelsBefore`, the fields at the end); `edited()` follows
+// every change of its text. Returns the field.
+function makeField(core, row, index, form, labelsBefore, edited) {
   const label = document.createElement('div');
   label.id = row.label;
   label.className = 'label';
@@ -84,7 +97,10 @@ function makeField(core, row, index, form, labelsBefore) {
   });
 
   attachKeyFilter(field, (key) => core.keyPasses(index, key, field.value, field.selectionStart),
-    () => core.fieldChanged());
+    () => {
+      core.fieldChanged();
+      edited();
+    });
   attachHint(field);
 
   form.insertBefore(label, labelsBefore);
@@ -92,7 +108,7 @@ function makeField(core, row, index, form, labelsBefore) {
   return field;
 }
 
-// The fields in field order.
-export function makeFields(core, form, labelsBefore) {
-  return core.fields.map((row, index) => makeField(core, row, index, form, labelsBefore));
+// The fields in field order; `edited()` follows every change of a text.
+export function makeFields(core, form, labelsBefore, edited = () => {}) {
+  return core.fields.map((row, index) => makeField(core, row, index, form, labelsBefore, edited));
 }

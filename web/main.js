@@ -11,6 +11,7 @@ import { bmpOf, saveOutputs } from './downloads.js';
 import { makeFields } from './fields.js';
 import { fitPage } from './fit.js';
 import { attachHint } from './hints.js';
+import { ExerciseLink } from './link.js';
 import { OutputArea } from './output_area.js';
 
 const byId = (id) => document.getElementById(id);
@@ -39,7 +40,11 @@ function enterWithModifier(event) {
 function startUp(core) {
   const form = byId('Form1');
   const output = new OutputArea(byId('Memo1'));
-  const fields = makeFields(core, form, output.element);
+  let link = null;
+  const fields = makeFields(core, form, output.element, () => link.follow());
+  // The exercise in the address's query, in the fields before anything runs.
+  link = new ExerciseLink(core.fields, fields, (...args) => core.keyPasses(...args));
+  link.applyToFields();
   const charts = makeCharts(core, form, byId('Button3'));
   const shorten = (text, keep) => core.shortened(text, keep);
   const overlays = new ChartOverlays(charts, core);
@@ -66,7 +71,9 @@ function startUp(core) {
 
   // "Analýza": the analysis panel, whose modules load when it first opens.
   function analyse() {
-    import('./analysis.js').then(({ showAnalysis }) => showAnalysis({ core, fieldTexts, shorten }))
+    import('./analysis.js').then(({ showAnalysis }) => showAnalysis({
+      core, fieldTexts, shorten, onOpen: (panel) => link.applyToSweep(panel), onEdit: () => link.follow(),
+    }))
       .catch((error) => showBox('ErrorBox', error.message, shorten));
   }
 
@@ -76,6 +83,7 @@ function startUp(core) {
     Button2: save,
     Button4: () => show(core.pomoc()),
     Button5: analyse,
+    Button6: () => link.copy(),
   };
   for (const [id, click] of Object.entries(buttons)) {
     const button = byId(id);
@@ -90,7 +98,21 @@ function startUp(core) {
   byId('Button3').focus();
   document.documentElement.dataset.ready = 'true';
   performance.mark('oscilator-ready');
+  // Once the page has started, not to slow its start: the page's files are
+  // cached in the background.
+  navigator.serviceWorker?.register('sw.js').catch(() => {});
 }
+
+// The service worker (sw.js, which says how a new version arrives) keeps the
+// page's files for offline use. When a newer worker takes over from the one
+// that served this page, the page reloads once, so that it never mixes files
+// of two versions; the address keeps the fields. No reload at a first visit.
+function followNewVersions() {
+  const servedBy = navigator.serviceWorker?.controller;
+  if (!servedBy) return;
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+}
+followNewVersions();
 
 // A core that does not fit this page leaves the page without its controls,
 // with the reason in the error box.

@@ -77,6 +77,8 @@ test('Analýza: below Pomoc and after it in the tab order; its panel with the in
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button5');
   await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button6');
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
   const hint = () => page.$eval('#Hint', (e) => (e.hidden ? null : e.textContent));
   await page.hover('#Button5');
@@ -160,8 +162,10 @@ test('sweeps in the Web Workers: the downloaded CSV byte for byte as the native 
     for (const id of Object.keys(changes)) await pasteInto(page, id, StartTexts[Number(id.slice(4)) - 1]);
   }
   assert.ok(nativeSweep('csv', 0, fields, SweepCases[4][2]).includes(',,,,,,chyba\r\n'), 'the table reaches "chyba"');
-  // Every file of the page's folder has now been asked for.
-  const files = fs.readdirSync(pageDir).filter((name) => name !== 'index.html');
+  // Every file of the page's folder has now been asked for, but those that
+  // are the browser's to ask for: its service worker (offline.test.mjs).
+  const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
+  const files = fs.readdirSync(pageDir).filter((name) => name !== 'index.html' && !browsers.includes(name));
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), []);
   assert.deepEqual(errors, []);
   await page.close();

@@ -37,6 +37,8 @@ const types = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // A plain static server of the page's folder (or of `dir`) on 127.0.0.1;
@@ -62,7 +64,9 @@ export async function servePage(dir = pageDir) {
   };
 }
 
-// Debian's Chromium, headless, with a profile of its own that is removed afterwards.
+// Debian's Chromium, headless, with a profile of its own that is removed
+// afterwards. The page's service worker is left out unless `options` allows
+// it (offline.test.mjs): the other tests see what the page itself loads.
 export async function launchBrowser(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'oscilator-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -74,6 +78,7 @@ export async function launchBrowser(options = {}) {
     ],
     viewport: { width: 1400, height: 803 },
     acceptDownloads: true,
+    serviceWorkers: 'block',
     ...options,
   });
   return {

@@ -64,7 +64,8 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
     Label4: [936, 182], Edit4: [1128, 182, 54, 21], Label5: [936, 209], Edit5: [1128, 209, 54, 21],
     Label6: [936, 235], Edit6: [1128, 235, 54, 21], Label7: [936, 261], Edit7: [1128, 261, 54, 21],
     Label8: [936, 288], Edit8: [1128, 288, 54, 21], Button3: [936, 360, 113, 25], Button1: [936, 392, 113, 25],
-    Button2: [936, 424, 113, 25], Button4: [936, 456, 113, 25], Label9: [1248, 64], Memo1: [1184, 104, 209, 665],
+    Button2: [936, 424, 113, 25], Button4: [936, 456, 113, 25], Button6: [936, 520, 113, 25],
+    Label9: [1248, 64], Memo1: [1184, 104, 209, 665],
   };
   for (const [id, [left, top, width, height]] of Object.entries(expected)) {
     const box = await page.locator(`#${id}`).boundingBox();
@@ -91,10 +92,13 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 800 && document.documentElement.scrollHeight <= 600));
   // Everything the page loads comes from its own folder, which holds nothing
   // else; what it loads at start is under 400 KB in all. The analysis
-  // panel's files (analysis.test.mjs) wait until it first opens.
+  // panel's files (analysis.test.mjs) wait until it first opens. The service
+  // worker, the manifest and its icons (offline.test.mjs) are the browser's to
+  // ask for, in its own time.
   const files = fs.readdirSync(pageDir);
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
-  assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)).sort(),
+  const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
+  assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
     ['analysis.js', 'diagram.js', 'index.html', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
@@ -323,14 +327,14 @@ test('keystroke filters: typed characters in digit, signed and unsigned fields; 
 test('Tab runs through the controls in the window\'s order and wraps around', async () => {
   const { page } = await freshPage();
   const order = [];
-  for (let i = 0; i < 18; ++i) {
+  for (let i = 0; i < 19; ++i) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id));
   }
   assert.deepEqual(order, ['Button1', 'Button2', 'Chart1', 'Chart2', 'Chart3', 'Chart4', 'Edit1', 'Edit3', 'Edit4',
-    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button5', 'Button3']);
+    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button5', 'Button6', 'Button3']);
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button5');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button6');
   await page.close();
 });
 
