@@ -7,11 +7,16 @@
 //     the page within 4x the native time;
 //   - the default sweep, 200 speeds x 100,000 steps, the same way; the page's
 //     time split into the workers' part (the click until the last rows are
-//     in) and the diagram's.
+//     in) and the diagram's;
+//   - 200 speeds x 20,000 steps continued up (one worker, a stretch of speeds
+//     at a time), against the native continued sweep (one thread);
+//   - how often the progress bar moved during each sweep in the page.
 // Medians; lane-steps per second beside them.
 // Needs the built page (scripts/web_build.sh), the native driver
 // (scripts/web_test.sh builds it in build-web-native) and `npm ci`.
-// Usage: node bench/web_sweep_bench.mjs [runs, default 15] [page folder, default build-web/page]
+// Usage: node bench/web_sweep_bench.mjs [runs, default 15] [page folder, default build-web/page] [another page folder]
+// With another page folder (say, a build from before a change), its page's
+// sweeps alternate with the first page's, for an interleaved A/B.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { launchBrowser, openPage, root, servePage, StartTexts } from '../tests/web/harness.mjs';
@@ -20,21 +25,32 @@ const runs = Number(process.argv[2] || 15);
 const nativeDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// One native sweep from rest on every core: its milliseconds.
-function nativeMs(steps) {
-  const out = execFileSync(nativeDriver, ['time', '1', '0', ...StartTexts, '1', '30', '200', String(steps)]);
+// One native sweep (mode 0 from rest on every core, 1 continued up): its milliseconds.
+function nativeMs(steps, mode) {
+  const out = execFileSync(nativeDriver, ['time', '1', String(mode), ...StartTexts, '1', '30', '200', String(steps)]);
   return Number(out.toString().split(' ')[0]);
 }
 
 // One sweep in the page: the click until the diagram is drawn and the frame
 // that shows it is done (timed from its animation-frame callback to a
 // message posted there, the wait for that frame left out, as in
-// web_bench.mjs); and of it, the click until the workers' last rows are in.
-function pageSweep(page) {
+// web_bench.mjs); and of it, the click until the workers' last rows are in;
+// and how many times the progress bar took a new value.
+async function pageSweep(page) {
+  await page.bringToFront();  // a page behind another gets no frames
   return page.evaluate(() => new Promise((resolve) => {
     const dialog = document.getElementById('Analysis');
+    const bar = document.getElementById('SweepProgress');
     const before = dialog.dataset.sweeps;
     performance.clearMarks();
+    // The bar's value as each frame finds it.
+    let moves = 0;
+    let shown = bar.value;
+    const watch = () => {
+      if (bar.value !== shown) ++moves, shown = bar.value;
+      if (dialog.dataset.sweeps === before) requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
     const observer = new MutationObserver(() => {
       if (dialog.dataset.sweeps === before) return;
       observer.disconnect();
@@ -44,7 +60,7 @@ function pageSweep(page) {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
           const rows = performance.getEntriesByName('sweep-rows')[0].startTime - start;
-          resolve({ total: drawn + performance.now() - frameStart, rows });
+          resolve({ total: drawn + performance.now() - frameStart, rows, moves });
         };
         channel.port2.postMessage(null);
       });
@@ -55,42 +71,65 @@ function pageSweep(page) {
   }));
 }
 
-const server = await servePage(process.argv[3] && path.resolve(process.argv[3]));
+const folders = [process.argv[3], process.argv[4]].filter(Boolean).map((folder) => path.resolve(folder));
+const servers = await Promise.all((folders.length ? folders : [undefined]).map((folder) => servePage(folder)));
 const browser = await launchBrowser();
 try {
-  const { page } = await openPage(browser.context, server.url);
-  const workers = await page.evaluate(() => navigator.hardwareConcurrency);
-  await page.click('#Button5');
-  await page.waitForSelector('#Analysis[open]');
+  const pages = [];
+  for (const server of servers) {
+    const { page } = await openPage(browser.context, server.url);
+    await page.click('#Button5');
+    await page.waitForSelector('#Analysis[open]');
+    pages.push(page);
+  }
+  const workers = await pages[0].evaluate(() => navigator.hardwareConcurrency);
 
-  const measure = async (steps) => {
-    await page.fill('#SweepSteps', String(steps));
-    for (let i = 0; i < 3; ++i) await pageSweep(page), nativeMs(steps);  // warm-up
-    const native = [];
-    const inPage = [];
-    for (let i = 0; i < runs; ++i) {
-      native.push(nativeMs(steps));
-      inPage.push(await pageSweep(page));
+  // Native and each page in turn, the pages' order swapped at every run.
+  const measure = async (steps, mode = 0) => {
+    for (const page of pages) {
+      await page.fill('#SweepSteps', String(steps));
+      await page.selectOption('#SweepMode', { index: mode });
     }
-    return { native: median(native), total: median(inPage.map((r) => r.total)), rows: median(inPage.map((r) => r.rows)) };
+    for (let i = 0; i < 3; ++i) {  // warm-up
+      for (const page of pages) await pageSweep(page);
+      nativeMs(steps, mode);
+    }
+    const native = [];
+    const inPages = pages.map(() => []);
+    for (let i = 0; i < runs; ++i) {
+      native.push(nativeMs(steps, mode));
+      const order = i % 2 ? [...pages.keys()].reverse() : [...pages.keys()];
+      for (const p of order) inPages[p].push(await pageSweep(pages[p]));
+    }
+    return {
+      native: median(native),
+      pages: inPages.map((results) => {
+        const of = (key) => median(results.map((r) => r[key]));
+        return { total: of('total'), rows: of('rows'), moves: of('moves') };
+      }),
+    };
   };
   const rate = (steps, ms) => `${((200 * steps) / ms / 1000).toFixed(0)} M lane-steps/s`;
   const ms = (value) => `${value.toFixed(1)} ms`;
+  const names = pages.length > 1 ? ['page', 'other page'] : ['page'];
+  const report = (title, steps, result, nativeName, target = '') => {
+    console.log(`  ${title}:`);
+    console.log(`    ${nativeName.padEnd(36)}: ${ms(result.native)} (${rate(steps, result.native)})`);
+    result.pages.forEach((r, i) => {
+      console.log(`    ${`${names[i]}, click to diagram shown`.padEnd(36)}: ${ms(r.total)} (${rate(steps, r.total)}); ` +
+        `${names[i]} / native = ${(r.total / result.native).toFixed(2)}${target}`);
+      console.log(`    ${`${names[i]}, click to the last rows`.padEnd(36)}: ${ms(r.rows)}; ` +
+        `${names[i]} / native = ${(r.rows / result.native).toFixed(2)}`);
+      console.log(`    ${`${names[i]}, progress bar moves`.padEnd(36)}: ${r.moves}`);
+    });
+  };
 
-  console.log(`Analysis panel, ${workers} Web Workers, against the native engine on every core; medians of ${runs}, alternately:`);
-  const small = await measure(20000);
-  console.log('  200 speeds x 20,000 steps from rest:');
-  console.log(`    native RunSweep               : ${ms(small.native)} (${rate(20000, small.native)})`);
-  console.log(`    page, click to diagram shown  : ${ms(small.total)} (${rate(20000, small.total)}); ` +
-    `page / native = ${(small.total / small.native).toFixed(2)} (target 4)`);
-  console.log(`    page, click to the last rows  : ${ms(small.rows)}; page / native = ${(small.rows / small.native).toFixed(2)}`);
-  const large = await measure(100000);
-  console.log('  default sweep, 200 speeds x 100,000 steps from rest:');
-  console.log(`    native RunSweep               : ${ms(large.native)} (${rate(100000, large.native)})`);
-  console.log(`    page, click to diagram shown  : ${ms(large.total)} (${rate(100000, large.total)}); ` +
-    `page / native = ${(large.total / large.native).toFixed(2)}`);
-  console.log(`    page, click to the last rows  : ${ms(large.rows)}`);
+  console.log(`Analysis panel, ${workers} Web Workers, against the native engine on every core; medians of ${runs}, alternately` +
+    `${pages.length > 1 ? `; page: ${folders[0]}, other page: ${folders[1]}` : ''}:`);
+  report('200 speeds x 20,000 steps from rest', 20000, await measure(20000), 'native RunSweep', ' (target 4)');
+  report('default sweep, 200 speeds x 100,000 steps from rest', 100000, await measure(100000), 'native RunSweep');
+  report('200 speeds x 20,000 steps continued up', 20000, await measure(20000, 1), 'native RunSweep, one thread');
 } finally {
   await browser.close();
-  await server.close();
+  for (const server of servers) await server.close();
 }

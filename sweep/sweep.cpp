@@ -81,7 +81,9 @@ TPhases PhasesOf(std::int32_t steps)
 
 void AddProgress(TSweepControl* control, std::int64_t laneSteps)
 {
-    if (control) control->LaneStepsDone.fetch_add(laneSteps, std::memory_order_relaxed);
+    if (!control) return;
+    control->LaneStepsDone.fetch_add(laneSteps, std::memory_order_relaxed);
+    if (control->AfterChunk) control->AfterChunk(*control);
 }
 
 bool Cancelled(const TSweepControl* control)

@@ -115,6 +115,10 @@ struct TSweepControl {
     std::atomic<std::int64_t> LaneStepsDone{0};
     // Speeds whose rows are final.
     std::atomic<std::int32_t> SpeedsDone{0};
+    // When set, called on the sweeping thread after each few thousand steps,
+    // once LaneStepsDone counts them: a Web Worker, whose page cannot look at
+    // these counters while the call runs, reports its progress from here.
+    void (*AfterChunk)(const TSweepControl& control) = nullptr;
 };
 
 // Count x Steps: what LaneStepsDone reaches.

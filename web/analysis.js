@@ -3,14 +3,14 @@
 // parameters in Web Workers (sweep_pool.js) while the page answers, with a
 // progress bar and "Zrušiť", and draws the sweep's diagram (diagram.js). A
 // click on a speed puts it into the belt-speed field, as if typed, and
-// presses "Vykresli". Its modules load when the panel first opens.
+// presses "Vykresli"; the diagram has the charts' menu and read-out. Its
+// modules load when the panel first opens.
 import { showBox } from './boxes.js';
-import { fileNameSafe } from './chart_menu.js';
+import { attachChartMenus } from './chart_menu.js';
 import { SweepDiagram } from './diagram.js';
-import { download, stampOf } from './downloads.js';
 import { attachKeyFilter } from './fields.js';
 import { attachHint } from './hints.js';
-import { FromRest, Sweep, compileSweepWasm } from './sweep_binding.js';
+import { Sweep, compileSweepWasm } from './sweep_binding.js';
 import { SweepPool } from './sweep_pool.js';
 
 const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
@@ -62,31 +62,28 @@ class AnalysisPanel {
 
     const canvas = element('canvas', { id: 'Diagram', className: 'chart', tabIndex: 0 });
     Object.assign(canvas.style, { width: `${tables.width}px`, height: `${tables.height}px` });
-    this.csvButton = element('button', { id: 'SweepCsv', type: 'button', textContent: 'Uložiť body ako CSV…' });
-    const readout = element('div', { id: 'SweepReadout', hidden: true });
     const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
     close.setAttribute('aria-label', 'Zavrieť');
     this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
     this.dialog = element('dialog', { id: 'Analysis' }, [
       this.caption,
-      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas, this.csvButton])]),
-      readout,
+      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas])]),
     ]);
     this.dialog.setAttribute('aria-label', 'Analýza');
     this.dialog.dataset.state = 'idle';
     this.dialog.dataset.sweeps = 0;
     document.body.append(this.dialog);
 
-    const { core } = this.host;
+    const { core, shorten } = this.host;
     this.diagram = new SweepDiagram(canvas, {
-      tables, chartTable: core.charts, core, readout, rowText: (row) => this.sweep.rowText(row),
-      onSpeed: (speed) => this.runWithSpeed(speed),
+      tables, chartTable: core.charts, core, rowText: (row) => this.sweep.rowText(row),
+      csv: (rows) => this.sweep.csv(rows), onSpeed: (speed) => this.runWithSpeed(speed),
     });
     this.diagram.draw();
+    attachChartMenus([this.diagram], null, core, shorten);
 
     this.startButton.addEventListener('click', () => this.start());
     this.cancelButton.addEventListener('click', () => this.cancel());
-    this.csvButton.addEventListener('click', () => this.saveCsv());
     close.addEventListener('click', () => this.close());
     this.dialog.addEventListener('keydown', (event) => this.wrapTab(event));
     // The browser's zoom changes the device pixel ratio: draw the diagram sharp again.
@@ -161,14 +158,11 @@ class AnalysisPanel {
     }
     this.running = true;
     this.setRunning(true);
-    // A continued sweep is one part, done only at its end: the bar shows
-    // that it runs, not how far.
-    if (mode === FromRest) this.progress.value = 0;
-    else this.progress.removeAttribute('value');
+    this.progress.value = 0;
     const rows = new Array(request.count);
     const total = request.count * request.steps;
     let laneSteps = 0;
-    const job = { fieldTexts, sweepTexts, mode, count: request.count, groupLanes: sweep.tables.groupLanes };
+    const job = { fieldTexts, sweepTexts, mode, count: request.count, steps: request.steps, groupLanes: sweep.tables.groupLanes };
     let failure = null;
     // For the benchmark: when the sweep started, its rows were in and its diagram drawn.
     for (const name of ['sweep-start', 'sweep-rows', 'sweep-drawn']) performance.clearMarks(name);
@@ -176,9 +170,10 @@ class AnalysisPanel {
     try {
       await this.pool.start(job, (first, partRows) => {
         partRows.forEach((row, i) => (rows[first + i] = row));
-        // Lane-steps of the speeds done, as the desktop's progress counts them.
         laneSteps += partRows.length * request.steps;
-        this.progress.value = Math.floor((1000 * laneSteps) / total);
+      }, (done) => {
+        // Lane-steps done, of the speeds finished and those under way, as the desktop counts them.
+        this.progress.value = Math.floor((1000 * done) / total);
       });
     } catch (error) {
       failure = error;
@@ -198,12 +193,6 @@ class AnalysisPanel {
   // "Zrušiť": the speeds finished so far stay.
   cancel() {
     if (this.running) this.pool.cancel();
-  }
-
-  // "Uložiť body ako CSV…": the rows shown, as the desktop saves them.
-  saveCsv() {
-    const name = `${fileNameSafe(this.sweep.tables.title)}_${stampOf(new Date())}.csv`;
-    download(name, this.sweep.csv(this.rows), 'text/csv');
   }
 
   // A click on a speed: into the belt-speed field as if typed (the step

@@ -108,6 +108,8 @@ class ChartMenu {
     entries.originalView.setAttribute('aria-disabled', String(chart.auto));
     entries.keepPrevious.setAttribute('aria-checked', String(overlays.keepPrevious));
     entries.showRestState.setAttribute('aria-checked', String(overlays.showRestState));
+    // The analysis diagram's menu, as the window's, has no checkable entries.
+    for (const item of element.querySelectorAll('[role="menuitemcheckbox"], [role="separator"]')) item.hidden = chart.checkableEntries === false;
     element.hidden = false;
     // Within the browser's window, as a menu opens near an edge.
     const { width, height } = element.getBoundingClientRect();
@@ -124,7 +126,7 @@ class ChartMenu {
   }
 
   enabledItems() {
-    return Object.values(this.entries).filter((item) => item.getAttribute('aria-disabled') !== 'true');
+    return Object.values(this.entries).filter((item) => !item.hidden && item.getAttribute('aria-disabled') !== 'true');
   }
 
   // The entry `step` places after (or before) the entry at `from`, wrapping around.
@@ -183,7 +185,8 @@ class ChartMenu {
     const file = await askForFile('Uložiť body ako CSV', ChartMenu.proposedName(chart), PointFormats);
     if (!file) return;
     const previous = { xs: chart.previousXs, ys: chart.previousYs };
-    download(file.name, this.core.pointsCsv(chart.spec.slot, chart, previous), 'text/csv');
+    // A chart with points of its own kind (the analysis diagram) writes their CSV itself.
+    download(file.name, chart.pointsCsv?.() ?? this.core.pointsCsv(chart.spec.slot, chart, previous), 'text/csv');
   }
 }
 
@@ -228,11 +231,14 @@ class Readout {
   }
 }
 
+let shared = null;  // the page's one menu and read-out, made by the first call
+
 // The menu and the read-out for each chart of `charts`; `overlays` holds
-// the two checkable entries.
+// the two checkable entries. A later call (the analysis diagram) adds its
+// charts to the same menu.
 export function attachChartMenus(charts, overlays, core, shorten) {
-  const menu = new ChartMenu(document.getElementById('ChartMenu'), overlays, core, shorten);
-  const readout = new Readout(document.getElementById('Readout'));
+  shared ??= { menu: new ChartMenu(document.getElementById('ChartMenu'), overlays, core, shorten), readout: new Readout(document.getElementById('Readout')) };
+  const { menu, readout } = shared;
   for (const chart of charts) {
     const { canvas } = chart;
     // A right press, or the one finger down: where, and whether it has moved beyond a click.

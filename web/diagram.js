@@ -2,8 +2,9 @@
 // speed of a sweep as discs coloured by regime, the analytic marks (x* and
 // x* ± A as curves, v_H and v_S as vertical lines) and a line of legend for
 // each, two to a row below the plot. A chart of the page (charts.js): the same
-// automatic scaling, zoom, un-zoom and pan. Resting on a speed reads out its
-// values; a click on it (not a drag) names the speed.
+// automatic scaling, zoom, un-zoom and pan, and the charts' menu and read-out
+// (chart_menu.js) with the sweep's CSV and no checkable entries, as in the
+// window. A left click on a speed (not a drag) names the speed.
 import { Chart, attachDragGestures, tickLabel, ticks } from './charts.js';
 
 const Top = 36;         // px above the plot area: the title
@@ -19,8 +20,6 @@ const DiscRadius = 2.5;
 const CrossHalf = 3.5;
 const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
 const ClickDistance = 10;  // px a press may move and still be a click, as on the desktop
-const ReadoutDelay = 250;      // ms the pointer rests before the read-out shows, as on the charts
-const ReadoutDuration = 4000;  // ms it stays
 
 // A point the canvas can take, however far off a deeply zoomed view it lies.
 const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
@@ -28,12 +27,13 @@ const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
 export class SweepDiagram extends Chart {
   // `tables`: the sweep module's tables; `chartTable`: the core's chart table
   // (thresholds); `core`: for the automatic range and the zoom rule;
-  // `rowText(row)`: a row's read-out; `readout`: the element that shows it;
+  // `rowText(row)`: a row's read-out; `csv(rows)`: the CSV of rows;
   // `onSpeed(speed)`: a click on a speed.
-  constructor(canvas, { tables, chartTable, core, rowText, readout, onSpeed }) {
+  constructor(canvas, { tables, chartTable, core, rowText, csv, onSpeed }) {
     super(canvas, { title: tables.title, markerColour: '#000000' },
       { ...chartTable, width: tables.width, height: tables.height }, core);
-    Object.assign(this, { tables, rowText, readout, onSpeed });
+    Object.assign(this, { tables, rowText, csv, onSpeed });
+    this.checkableEntries = false;  // the charts' menu without them
     this.rows = [];      // the finished rows shown: { speed, values, regime, message }
     this.pointRows = [];
     this.marks = null;   // { vH, vS, curves } of the sweep shown
@@ -243,39 +243,21 @@ export class SweepDiagram extends Chart {
     return nearest === null ? null : this.rows[nearest];
   }
 
-  // The read-out shows once the pointer has rested near a speed, as the
-  // charts' does, and stays while the pointer stays near that spot; a left
-  // click names the speed; Escape un-zooms, as on a chart.
+  // The charts' menu: "Uložiť body ako CSV…" writes the rows shown.
+  pointsCsv() { return this.csv(this.rows); }
+
+  // The read-out at CSS pixel `p`: the values of the speed nearest along
+  // the speed axis, within the plot area; null where none is near.
+  readoutAt(p) {
+    const row = this.inPlot(p) ? this.rowAt(p.x) : null;
+    return row ? this.rowText(row) : null;
+  }
+
+  // A left click (not a drag) on a speed names it.
   attachPointer() {
-    const { canvas, readout } = this;
+    const { canvas } = this;
     let pressedAt = null;
-    let timer = 0;
-    let spot = null;  // where the read-out shown was given for
-    const hide = () => {
-      clearTimeout(timer);
-      timer = 0;
-      spot = null;
-      readout.hidden = true;
-    };
-    const show = (p, clientX, clientY) => {
-      const row = this.inPlot(p) ? this.rowAt(p.x) : null;
-      if (!row) return;
-      readout.textContent = this.rowText(row);
-      Object.assign(readout.style, { left: `${clientX}px`, top: `${clientY + 20}px` });
-      readout.hidden = false;
-      spot = p;
-      timer = setTimeout(hide, ReadoutDuration);
-    };
-    canvas.addEventListener('pointermove', (event) => {
-      if (event.buttons !== 0) return;
-      const p = this.pointOf(event);
-      if (spot && Math.abs(p.x - spot.x) <= RowReach && Math.abs(p.y - spot.y) <= RowReach) return;
-      hide();
-      timer = setTimeout(() => show(p, event.clientX, event.clientY), ReadoutDelay);
-    });
-    canvas.addEventListener('pointerleave', hide);
     canvas.addEventListener('pointerdown', (event) => {
-      hide();
       pressedAt = event.button === 0 ? this.pointOf(event) : null;
     });
     canvas.addEventListener('pointerup', (event) => {
@@ -286,11 +268,94 @@ export class SweepDiagram extends Chart {
       const row = moved <= ClickDistance && this.inPlot(p) ? this.rowAt(p.x) : null;
       if (row) this.onSpeed(row.speed);
     });
-    canvas.addEventListener('keydown', (event) => {
-      if (event.key !== 'Escape' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
-      event.preventDefault();
-      this.resetView();
-      this.draw();
+  }
+
+  // The diagram as shown, as an SVG document of the same size: the canvas's
+  // own painting, written down as SVG elements.
+  svg() {
+    const ctx = new SvgContext();
+    this.paint(ctx, null, 1);
+    return ctx.document(this.width, this.height);
+  }
+}
+
+const escaped = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+const n = (v) => Math.round(v * 100) / 100;  // a coordinate to a hundredth of a pixel
+const Anchors = { left: 'start', start: 'start', center: 'middle', right: 'end', end: 'end' };
+const Baselines = { top: 'hanging', hanging: 'hanging', middle: 'central', alphabetic: 'auto', bottom: 'text-after-edge' };
+
+// The part of a canvas's 2D context that SweepDiagram.paint uses, writing SVG
+// elements instead of pixels; texts are measured on a real canvas.
+class SvgContext {
+  constructor() {
+    this.measurer = document.createElement('canvas').getContext('2d');
+    Object.assign(this, {
+      fillStyle: '#000', strokeStyle: '#000', lineWidth: 1, font: this.measurer.font, textAlign: 'start', textBaseline: 'alphabetic',
     });
+    this.dash = [];
+    this.transform = '';  // SVG transform of what follows
+    this.clipId = null;
+    this.clips = [];
+    this.saved = [];
+    this.path = '';
+    this.elements = [];
+  }
+
+  document(width, height) {
+    return [
+      `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">`,
+      ...this.clips, ...this.elements, '</svg>', '',
+    ].join('\n');
+  }
+
+  add(element, attributes, content = null) {
+    let text = `<${element}`;
+    for (const [name, value] of Object.entries(attributes)) if (value !== null) text += ` ${name}="${escaped(value)}"`;
+    if (this.transform) text += ` transform="${this.transform.trim()}"`;
+    if (this.clipId) text += ` clip-path="url(#${this.clipId})"`;
+    this.elements.push(content === null ? `${text}/>` : `${text}>${escaped(content)}</${element}>`);
+  }
+
+  save() {
+    const { fillStyle, strokeStyle, lineWidth, font, textAlign, textBaseline, dash, transform, clipId } = this;
+    this.saved.push({ fillStyle, strokeStyle, lineWidth, font, textAlign, textBaseline, dash, transform, clipId });
+  }
+
+  restore() { Object.assign(this, this.saved.pop()); }
+  translate(x, y) { this.transform += ` translate(${x} ${y})`; }
+  rotate(angle) { this.transform += ` rotate(${(angle * 180) / Math.PI})`; }
+  setLineDash(dash) { this.dash = [...dash]; }
+  measureText(text) {
+    this.measurer.font = this.font;
+    return this.measurer.measureText(text);
+  }
+
+  beginPath() { this.path = ''; }
+  moveTo(x, y) { this.path += `M${n(x)} ${n(y)}`; }
+  lineTo(x, y) { this.path += `L${n(x)} ${n(y)}`; }
+  rect(x, y, width, height) { this.path += `M${n(x)} ${n(y)}h${n(width)}v${n(height)}h${n(-width)}z`; }
+  // Whole circles are all the diagram draws.
+  arc(x, y, r) { this.path += `M${n(x + r)} ${n(y)}A${r} ${r} 0 1 0 ${n(x - r)} ${n(y)}A${r} ${r} 0 1 0 ${n(x + r)} ${n(y)}z`; }
+
+  clip() {
+    this.clipId = `clip${this.clips.length}`;
+    this.clips.push(`<clipPath id="${this.clipId}"><path d="${this.path}"/></clipPath>`);
+  }
+
+  fill() { if (this.path) this.add('path', { d: this.path, fill: this.fillStyle }); }
+  stroke() {
+    if (!this.path) return;
+    this.add('path', {
+      d: this.path, fill: 'none', stroke: this.strokeStyle, 'stroke-width': this.lineWidth,
+      'stroke-dasharray': this.dash.length ? this.dash.join(' ') : null,
+    });
+  }
+
+  fillRect(x, y, width, height) { this.add('rect', { x, y, width, height, fill: this.fillStyle }); }
+  fillText(text, x, y) {
+    this.add('text', {
+      x: n(x), y: n(y), 'text-anchor': Anchors[this.textAlign], 'dominant-baseline': Baselines[this.textBaseline],
+      style: `font: ${this.font}`, fill: this.fillStyle,
+    }, text);
   }
 }

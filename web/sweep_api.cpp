@@ -4,6 +4,8 @@
 // CSV) and once in each Web Worker, which computes a part of a sweep.
 // Texts come in through the input area as in web/core_api.cpp; rows cross
 // as packed doubles (RowDoubles per row) with their messages beside them.
+// While a part or stretch runs, the module's onProgress(laneSteps) is called
+// after every few thousand steps, so that a worker can tell the page how far it is.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -40,6 +42,36 @@ std::string Output;  // a text the last call made
 std::vector<double> Numbers;
 std::vector<TSweepRow> Rows;  // of the last part run here
 std::optional<TSweepRequest> Request;  // the last request that passed the checks
+std::optional<TSweepRequest> Continued;  // the continued sweep under way in this worker ...
+TContinuedState ContinuedAt;              // ... and where it stands
+
+// The lane-steps of the part or stretch under way, for the module's onProgress.
+EM_JS(void, ReportProgress, (double laneSteps), {
+    const report = Module['onProgress'];
+    if (report) report(laneSteps);
+});
+
+TSweepControl Control;  // of the part or stretch under way: its progress
+
+void StartControl()
+{
+    Control.LaneStepsDone = 0;
+    Control.SpeedsDone = 0;
+    Control.AfterChunk = [](const TSweepControl& control) { ReportProgress(double(control.LaneStepsDone.load())); };
+}
+
+// Rows into Numbers, RowDoubles each, for PartRows; their count.
+std::int32_t PackRows()
+{
+    Numbers.assign(Rows.size() * RowDoubles, 0);
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        const TSweepRow& r = Rows[i];
+        const double values[RowDoubles] = {r.Speed, r.XMin, r.XMax, r.WMax, r.A1, r.A2, r.EndX, r.EndV,
+                                           double(static_cast<int>(r.Regime))};
+        std::copy(values, values + RowDoubles, &Numbers[i * RowDoubles]);
+    }
+    return std::int32_t(Rows.size());
+}
 
 struct TInputReader {
     std::size_t At = 0;
@@ -328,10 +360,9 @@ EMSCRIPTEN_KEEPALIVE const double* MarkCurves()
     return Numbers.data();
 }
 
-// In a worker: a part of a sweep. Input area as for ReadRequest. From rest,
-// the speeds [first, last); continued (mode 1 or 2), the whole sweep, speed
-// after speed. Returns the number of rows (PartRows, PartMessage), or -1 with
-// the error box's text in the output.
+// In a worker: the speeds [first, last) of a sweep, each from rest. Input area
+// as for ReadRequest. Returns the number of rows (PartRows, PartMessage), or
+// -1 with the error box's text in the output.
 EMSCRIPTEN_KEEPALIVE std::int32_t RunPart(std::int32_t mode, std::int32_t first, std::int32_t last)
 {
     Rows.clear();
@@ -342,22 +373,43 @@ EMSCRIPTEN_KEEPALIVE std::int32_t RunPart(std::int32_t mode, std::int32_t first,
             Output = box.Shown;
             return -1;
         }
-        if (request->Settings.Mode == TSweepMode::FromRest)
-            Rows = RunSweepPart(*request, std::size_t(std::max(first, 0)), std::size_t(std::max(last, 0)));
-        else
-            Rows = RunSweep(*request, nullptr, 1);
+        StartControl();
+        Rows = RunSweepPart(*request, std::size_t(std::max(first, 0)), std::size_t(std::max(last, 0)), &Control);
     } catch (const std::exception& e) {
         Output = ErrorText(&e);
         return -1;
     }
-    Numbers.assign(Rows.size() * RowDoubles, 0);
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        const TSweepRow& r = Rows[i];
-        const double values[RowDoubles] = {r.Speed, r.XMin, r.XMax, r.WMax, r.A1, r.A2, r.EndX, r.EndV,
-                                           double(static_cast<int>(r.Regime))};
-        std::copy(values, values + RowDoubles, &Numbers[i * RowDoubles]);
+    return PackRows();
+}
+
+// In a worker: a continued sweep (mode 1 or 2) from its first speed, from
+// rest. Input area as for ReadRequest. Returns 0, or -1 with the error box's
+// text in the output.
+EMSCRIPTEN_KEEPALIVE std::int32_t BeginContinued(std::int32_t mode)
+{
+    Continued.reset();
+    ContinuedAt = {};
+    TRecordingBox box;
+    try {
+        Continued = ReadRequestFromInput(ModeOf(mode), box);
+        if (!Continued) Output = box.Shown;
+    } catch (const std::exception& e) {
+        Output = ErrorText(&e);
     }
-    return std::int32_t(Rows.size());
+    return Continued ? 0 : -1;
+}
+
+// The continued sweep's next `count` speeds, each from where the one before
+// ended, in the order they ran (descending going down). Returns the number of
+// rows (PartRows, PartMessage): 0 once every speed is done.
+EMSCRIPTEN_KEEPALIVE std::int32_t RunStretch(std::int32_t count)
+{
+    Rows.clear();
+    if (Continued) {
+        StartControl();
+        Rows = RunContinuedStretch(*Continued, ContinuedAt, std::size_t(std::max(count, 0)), &Control);
+    }
+    return PackRows();
 }
 
 EMSCRIPTEN_KEEPALIVE const double* PartRows() { return Numbers.data(); }

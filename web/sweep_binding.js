@@ -13,6 +13,7 @@ export const compileSweepWasm = async () =>
 
 // Modes in the order of the panel's choice: from rest, continued up, down.
 export const FromRest = 0;
+export const ContinuedDown = 2;
 
 export class Sweep {
   // An instance of the compiled module `wasm` (a WebAssembly.Module).
@@ -104,11 +105,29 @@ export class Sweep {
     return { outcome, count, steps, from, to, marks };
   }
 
-  // A part of a sweep: its rows, each { values: Float64Array(rowDoubles), message }.
-  // Throws with the error box's text if the texts do not pass (they did in the page).
+  // `report(laneSteps)` gets, every few thousand steps while runPart or
+  // runStretch runs, the lane-steps that call has done so far.
+  set onProgress(report) { this.module.onProgress = report; }
+
+  // The speeds [first, last) of a sweep, each from rest: their rows, each
+  // { values: Float64Array(rowDoubles), message }. Throws with the error
+  // box's text if the texts do not pass (they did in the page).
   runPart(fieldTexts, sweepTexts, mode, first, last) {
     this.putTexts([...fieldTexts, ...sweepTexts]);
-    const count = this.module._RunPart(mode, first, last);
+    return this.partRows(this.module._RunPart(mode, first, last));
+  }
+
+  // A continued sweep from its first speed, run on by runStretch. Throws as runPart.
+  beginContinued(fieldTexts, sweepTexts, mode) {
+    this.putTexts([...fieldTexts, ...sweepTexts]);
+    if (this.module._BeginContinued(mode) < 0) throw new Error(this.output(this.module._OutputLength()));
+  }
+
+  // The rows of the continued sweep's next `count` speeds, in the order they
+  // ran (descending going down); none once every speed is done.
+  runStretch(count) { return this.partRows(this.module._RunStretch(count)); }
+
+  partRows(count) {
     if (count < 0) throw new Error(this.output(this.module._OutputLength()));
     const n = this.tables.rowDoubles;
     const numbers = this.doubles(this.module._PartRows(), count * n);

@@ -1,22 +1,65 @@
 // One Web Worker of the analysis panel: computes the parts of a sweep the
-// page hands it, one after the other, each in one call into the sweep module,
-// and posts each part's rows as soon as they are final. Messages:
+// page hands it, one after the other, and posts each part's rows as soon as
+// they are final, and now and then how far the part under way has come.
+// Messages:
 //   { kind: 'load', wasm }  the compiled sweep.wasm; answered { kind: 'ready' }
 //   { kind: 'part', id, fieldTexts, sweepTexts, mode, first, last }
-//     answered { kind: 'rows', id, first, rows } or { kind: 'error', id, message }
-import { Sweep } from './sweep_binding.js';
+//     speeds [first, last) from rest, in one call into the sweep module;
+//     answered { kind: 'rows', id, part: first, first, rows, final: true }
+//   { kind: 'continued', id, fieldTexts, sweepTexts, mode, count, stretch }
+//     a continued sweep of `count` speeds, `stretch` speeds per call; after
+//     each call { kind: 'rows', id, part, first, rows, final } with `part`
+//     the number of speeds done before it and the rows in ascending speed
+//     order from speed number `first`; `final` on the last
+//   while a call runs, at most every ProgressInterval ms:
+//     { kind: 'progress', id, part, laneSteps } (lane-steps of that call so far)
+//   an error: { kind: 'error', id, message }
+import { ContinuedDown, Sweep } from './sweep_binding.js';
+
+const ProgressInterval = 30;  // ms
 
 let sweep = null;
 let queue = Promise.resolve();
+let under = null;  // { id, part } of the call under way
+let reportAt = 0;
+
+function report(laneSteps) {
+  const now = performance.now();
+  if (now < reportAt) return;
+  reportAt = now + ProgressInterval;
+  postMessage({ kind: 'progress', ...under, laneSteps });
+}
+
+// A continued sweep a stretch at a time, so the page holds every stretch
+// finished when it cancels.
+function runContinued({ id, fieldTexts, sweepTexts, mode, count, stretch }) {
+  sweep.beginContinued(fieldTexts, sweepTexts, mode);
+  const down = mode === ContinuedDown;
+  for (let done = 0, final = false; !final;) {
+    under = { id, part: done };
+    const rows = sweep.runStretch(stretch);
+    const part = done;
+    done += rows.length;
+    final = rows.length === 0 || done >= count;
+    // Going down, the stretch's speeds are the fastest not yet done.
+    if (down) rows.reverse();
+    postMessage({ kind: 'rows', id, part, first: down ? count - done : part, rows, final });
+  }
+}
 
 async function handle(message) {
   if (message.kind === 'load') {
     sweep = await Sweep.load(message.wasm);
+    sweep.onProgress = report;
     postMessage({ kind: 'ready' });
-    return;
+  } else if (message.kind === 'continued') {
+    runContinued(message);
+  } else {
+    const { id, fieldTexts, sweepTexts, mode, first, last } = message;
+    under = { id, part: first };
+    const rows = sweep.runPart(fieldTexts, sweepTexts, mode, first, last);
+    postMessage({ kind: 'rows', id, part: first, first, rows, final: true });
   }
-  const { id, fieldTexts, sweepTexts, mode, first, last } = message;
-  postMessage({ kind: 'rows', id, first, rows: sweep.runPart(fieldTexts, sweepTexts, mode, first, last) });
 }
 
 // In order of arrival: a part may come while the module is still loading.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "model/param_table.h"
 #include "sweep/lanes.h"
@@ -133,6 +135,31 @@ TEST(SweepControl, ProgressRisesToTheTotal)
         EXPECT_EQ(control.LaneStepsDone.load(), TotalLaneSteps(request));
         EXPECT_EQ(control.SpeedsDone.load(), 37);
         EXPECT_GE(distinct, 3) << "progress moves while the sweep runs";
+    }
+}
+
+// What AfterChunk saw: LaneStepsDone at each call.
+std::vector<std::int64_t> SeenLaneSteps;
+
+TEST(SweepControl, AfterChunkSeesEveryChunkCounted)
+{
+    // A part from rest (a whole group and a partial one) and a continued stretch, on the calling thread.
+    const TSweepRequest fromRest = Request(37, 10000);
+    const TSweepRequest continued = Request(5, 10000, TSweepMode::ContinuedDown);
+    const auto run = [&](int which, TSweepControl& control) {
+        TContinuedState state;
+        if (which == 0) RunSweepPart(fromRest, 0, 37, &control);
+        else RunContinuedStretch(continued, state, 3, &control);
+    };
+    for (const int which : {0, 1}) {
+        TSweepControl control;
+        control.AfterChunk = [](const TSweepControl& c) { SeenLaneSteps.push_back(c.LaneStepsDone.load()); };
+        SeenLaneSteps.clear();
+        run(which, control);
+        ASSERT_GE(SeenLaneSteps.size(), 3u) << which;
+        EXPECT_TRUE(std::is_sorted(SeenLaneSteps.begin(), SeenLaneSteps.end())) << which;
+        EXPECT_GT(SeenLaneSteps.front(), 0) << which;
+        EXPECT_EQ(SeenLaneSteps.back(), which == 0 ? 37 * 10000 : 3 * 10000) << which;
     }
 }
 

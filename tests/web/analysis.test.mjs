@@ -1,13 +1,15 @@
 // The analysis panel in headless Chromium, driven by real mouse and keyboard
 // events: its button, inputs and filters, the sweep in Web Workers against
 // the native engine (the downloaded CSV byte for byte, computed in this run),
-// cancel, bad inputs, the read-out and a click that runs the page.
+// cancel, progress, bad inputs, the diagram's menu, its read-out and a click
+// that runs the page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bytesOf, menuOpen } from './chart_helpers.mjs';
 import { browserForTests, driverOutput, memoText, pageDir, root, StartTexts } from './harness.mjs';
 
 const session = browserForTests();
@@ -59,12 +61,35 @@ async function runSweep(page) {
   await page.waitForFunction((n) => Number(document.getElementById('Analysis').dataset.sweeps) > n, before, { timeout: 60_000 });
 }
 
-async function downloadCsv(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#SweepCsv')]);
-  const chunks = [];
-  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
-  return { name: download.suggestedFilename(), bytes: Buffer.concat(chunks) };
+// Opens the diagram's menu: a right click at `at` (CSS pixels of the
+// canvas), or with `key` on the focused diagram.
+async function openDiagramMenu(page, { at = [300, 200], key = null } = {}) {
+  if (key) {
+    await page.focus('#Diagram');
+    await page.keyboard.press(key);
+  } else {
+    const box = await page.locator('#Diagram').boundingBox();
+    await page.mouse.click(box.x + at[0], box.y + at[1], { button: 'right' });
+  }
 }
+
+// The menu's entries shown: [entry, enabled].
+const shownEntries = (page) => page.$$eval('#ChartMenu [data-entry]', (items) => items
+  .filter((item) => item.checkVisibility())
+  .map((item) => [item.dataset.entry, item.getAttribute('aria-disabled') !== 'true']));
+
+// Saves through `entry` of the diagram's menu, the save box confirmed with
+// Enter after choosing `format`: the download's name and bytes.
+async function saveFromDiagram(page, entry, format = null) {
+  await openDiagramMenu(page);
+  await page.click(`#ChartMenu [data-entry="${entry}"]`);
+  await page.waitForSelector('#SaveBox[open]');
+  if (format) await page.selectOption('#SaveBox [name="format"]', format);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+  return { name: download.suggestedFilename(), bytes: await bytesOf(download) };
+}
+
+const downloadCsv = (page) => saveFromDiagram(page, 'savePoints');
 
 const diagramState = (page) => page.$eval('#Diagram', (canvas) => ({ ...canvas.dataset }));
 
@@ -115,7 +140,7 @@ test('Analýza: below Pomoc and after it in the tab order; its panel with the in
     assert.equal(await page.inputValue(`#${id}`), expected, `${id} ${keys.join(' ')}`);
   }
   // Tab stays within the panel, as within a window of its own.
-  await page.focus('#SweepCsv');
+  await page.focus('#Diagram');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.closest('#Analysis') !== null), true);
 
@@ -178,7 +203,9 @@ test('Zrušiť: the workers stop, the speeds finished stay, as the native engine
   const before = await sweepsDone(page);
   await page.click('#SweepStart');
   assert.equal(await page.$eval('#SweepStart', (b) => b.disabled), true);
-  await page.waitForFunction(() => document.getElementById('SweepProgress').value > 0, null, { timeout: 60_000 });
+  // The bar counts the parts under way too, two lane groups of 24 speeds at
+  // most (24 of its 1000): beyond 40 a part is in.
+  await page.waitForFunction(() => document.getElementById('SweepProgress').value > 40, null, { timeout: 60_000 });
   // The page's own thread answers: a field of the main page takes a paste.
   await pasteInto(page, 'Edit1', '9');
   assert.equal(await page.inputValue('#Edit1'), '9');
@@ -201,6 +228,143 @@ test('Zrušiť: the workers stop, the speeds finished stay, as the native engine
   await setInputs(page, ['1', '30', '30', '1000']);
   await runSweep(page);
   assert.equal((await diagramState(page)).rows, '30');
+  await page.close();
+});
+
+test('Zrušiť in a continued sweep keeps the stretches finished: the first speeds of the whole sweep going up, the last going down', { timeout: 120_000 }, async () => {
+  const { page, errors } = await openPanel();
+  const sweep = ['1', '30', '100', '100000'];
+  for (const mode of ['nadväzne nahor', 'nadväzne nadol']) {
+    await setInputs(page, sweep, mode);
+    const before = await sweepsDone(page);
+    await page.click('#SweepStart');
+    // The bar counts the stretch under way too, 5 speeds (50 of its 1000).
+    await page.waitForFunction(() => document.getElementById('SweepProgress').value > 200, null, { timeout: 60_000 });
+    await page.click('#SweepCancel');
+    await page.waitForFunction((n) => Number(document.getElementById('Analysis').dataset.sweeps) > n, before);
+    const rows = Number((await diagramState(page)).rows);
+    assert.ok(rows >= 15 && rows < 100, `${mode}: ${rows} rows`);
+    assert.equal(await page.$eval('#SweepProgress', (p) => p.value), 10 * rows, mode);
+    const { bytes } = await downloadCsv(page);
+    const [head, ...lines] = nativeSweep('csv', Modes[mode], StartTexts, sweep).toString().split(/(?<=\r\n)/);
+    const kept = mode === 'nadväzne nahor' ? lines.slice(0, rows) : lines.slice(100 - rows);
+    assert.ok(bytes.equals(Buffer.from(head + kept.join(''))), `${mode}:\n${bytes.toString().slice(0, 300)}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the progress bar moves while a part runs, from rest and continued, and ends full', { timeout: 120_000 }, async () => {
+  const { page } = await openPanel();
+  // One lane group from rest, the least a bar of parts can show; ten speeds continued.
+  for (const [sweep, mode] of [[['1', '30', '24', '400000'], 'od pokoja'], [['1', '30', '10', '100000'], 'nadväzne nahor']]) {
+    await setInputs(page, sweep, mode);
+    // The bar's value in every frame until the diagram shows the sweep.
+    const values = await page.evaluate(() => new Promise((resolve) => {
+      const dialog = document.getElementById('Analysis');
+      const bar = document.getElementById('SweepProgress');
+      const before = dialog.dataset.sweeps;
+      const seen = [];
+      const watch = () => {
+        seen.push(bar.value);
+        if (dialog.dataset.sweeps === before) requestAnimationFrame(watch);
+        else resolve(seen);
+      };
+      document.getElementById('SweepStart').click();
+      requestAnimationFrame(watch);
+    }));
+    const between = new Set(values.filter((v) => v > 0 && v < 1000));
+    assert.ok(between.size >= 2, `${mode}: ${[...between]}`);
+    assert.deepEqual(values, [...values].sort((a, b) => a - b), `${mode}: never back`);
+    assert.equal(values.at(-1), 1000, mode);
+  }
+  await page.close();
+});
+
+test('the diagram\'s menu as the charts\': right click, menu key, Shift+F10; the picture as PNG or SVG, the CSV, the original view', { timeout: 60_000 }, async () => {
+  const { page, errors } = await openPanel();
+  const sweep = ['5', '25', '21', '2000'];
+  await setInputs(page, sweep);
+  await runSweep(page);
+  const focused = () => page.evaluate(() => document.activeElement.dataset.entry ?? document.activeElement.id);
+  // The window's four entries, without the main charts' checkable ones.
+  await openDiagramMenu(page);
+  assert.ok(await menuOpen(page));
+  assert.deepEqual(await shownEntries(page),
+    [['copyPicture', true], ['savePicture', true], ['savePoints', true], ['originalView', false]]);
+  assert.equal(await page.$eval('#ChartMenu [role="separator"]', (e) => e.checkVisibility()), false);
+  await page.keyboard.press('Escape');
+  assert.equal(await menuOpen(page), false);
+  assert.equal(await focused(), 'Diagram');
+  // From the keyboard: the first entry active, the arrows over the entries shown.
+  for (const key of ['ContextMenu', 'Shift+F10']) {
+    await openDiagramMenu(page, { key });
+    assert.ok(await menuOpen(page), key);
+    const walk = [await focused()];
+    for (const arrow of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'End']) {
+      await page.keyboard.press(arrow);
+      walk.push(await focused());
+    }
+    assert.deepEqual(walk, ['copyPicture', 'savePicture', 'savePoints', 'copyPicture', 'savePoints', 'savePoints'], key);
+    await page.keyboard.press('Tab');
+    assert.equal(await menuOpen(page), false, key);
+  }
+  // A right drag pans and opens nothing.
+  const box = await page.locator('#Diagram').boundingBox();
+  await page.mouse.move(box.x + 300, box.y + 200);
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.move(box.x + 250, box.y + 150, { steps: 4 });
+  await page.mouse.up({ button: 'right' });
+  assert.equal(await menuOpen(page), false);
+  assert.equal((await diagramState(page)).auto, 'false');
+  // "Pôvodné zobrazenie" returns to the automatic view.
+  await openDiagramMenu(page);
+  assert.deepEqual((await shownEntries(page))[3], ['originalView', true]);
+  await page.click('#ChartMenu [data-entry="originalView"]');
+  assert.equal((await diagramState(page)).auto, 'true');
+  // The main charts' menu (the panel lies over them) has its checkable entries still.
+  await page.focus('#Chart1');
+  await page.keyboard.press('ContextMenu');
+  assert.deepEqual((await shownEntries(page)).map(([entry]) => entry),
+    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPrevious', 'showRestState']);
+  await page.keyboard.press('Escape');
+
+  const named = /^Kde_zacinaju_kmity_x_min_a_x_max_podla_rychlosti_pasu_\d{6}_\d{6}\./;
+  const csv = await saveFromDiagram(page, 'savePoints');
+  assert.match(csv.name, named);
+  assert.ok(csv.bytes.equals(nativeSweep('csv', 0, StartTexts, sweep)));
+  const png = await saveFromDiagram(page, 'savePicture');
+  assert.match(png.name, /\.png$/);
+  assert.deepEqual([png.bytes.toString('latin1', 1, 4), png.bytes.readUInt32BE(16), png.bytes.readUInt32BE(20)], ['PNG', 1560, 1200]);
+  const svg = await saveFromDiagram(page, 'savePicture', 'svg');
+  assert.match(svg.name, named);
+  assert.match(svg.name, /\.svg$/);
+  const text = svg.bytes.toString('utf8');
+  assert.ok(text.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="780" height="600"'), text.slice(0, 80));
+  assert.equal(await page.evaluate((t) => new DOMParser().parseFromString(t, 'image/svg+xml').querySelector('parsererror'), text), null);
+  // The title, the legend of each regime of the sweep and a mark's legend.
+  const regimes = new Set(csv.bytes.toString().split('\r\n').slice(1, -1).map((line) => line.split(',')[6]));
+  for (const shown of ['Kde začínajú kmity: x_min a x_max podľa rýchlosti pásu', ...regimes, 'x*(v₀): rovnovážna poloha'].map((t) => `>${t}</text>`)) {
+    assert.ok(text.includes(shown), shown);
+  }
+  // The SVG drawn as a picture is the diagram on the screen, but for the
+  // edges of shapes and glyphs: most of the pixels alike.
+  const alike = await page.evaluate(async (t) => {
+    const image = new Image();
+    image.src = URL.createObjectURL(new Blob([t], { type: 'image/svg+xml' }));
+    await image.decode();
+    const canvas = document.getElementById('Diagram');
+    const ratio = canvas.width / 780;
+    const drawn = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    drawn.drawImage(image, 0, 0, canvas.width, canvas.height);
+    const a = drawn.getImageData(0, 0, canvas.width, canvas.height).data;
+    const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let same = 0;
+    for (let i = 0; i < a.length; i += 4) same += Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) < 60;
+    return { same: same / (a.length / 4), ratio };
+  }, text);
+  assert.ok(alike.same > 0.97, JSON.stringify(alike));
+  assert.deepEqual(errors, []);
   await page.close();
 });
 
@@ -251,14 +415,14 @@ test('the diagram: the read-out of a speed, zoom and un-zoom, a click that puts 
   // 12 m/s, the eighth speed, somewhat below the middle of the plot area.
   const at = { x: canvas.x + left + ((12 - x0) * width) / (x1 - x0), y: canvas.y + top + height * 0.6 };
   await page.mouse.move(at.x + 2, at.y);
-  await page.waitForSelector('#SweepReadout:not([hidden])');
+  await page.waitForSelector('#Readout:not([hidden])');
   const texts = nativeSweep('texts', 0, StartTexts, sweep).toString().split('\n');
-  assert.equal(await page.textContent('#SweepReadout'), texts[7]);
+  assert.equal(await page.textContent('#Readout'), texts[7]);
   assert.match(texts[7], /^v₀ = 12, x_min = /);
   // Left of the plot area nothing is read out.
   await page.mouse.move(canvas.x + 4, at.y);
   await page.waitForTimeout(400);
-  assert.equal(await page.$eval('#SweepReadout', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#Readout', (e) => e.hidden), true);
 
   // A drag zooms as on the charts; up and left un-zooms.
   const drag = async (from, to) => {
