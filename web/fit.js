@@ -19,6 +19,7 @@ let spread = false;  // whether they are placed for touch
 // The fields and buttons of `form`, with the labels on their rows, placed
 // for a touch screen at `scale` (or as in the window, when not `touch`).
 function placeControls(form, scale, touch) {
+  if (!touch && !spread) return;  // nothing to measure: the page starts no later for it
   const controls = [...form.querySelectorAll(':scope > input, :scope > button')];
   const labels = [...form.querySelectorAll(':scope > .label')];
   for (const e of [...controls, ...labels]) {
@@ -27,10 +28,8 @@ function placeControls(form, scale, touch) {
   const rows = [...new Set(controls.map((c) => original.get(c).top))].sort((a, b) => a - b);
   const onRow = (top) => labels.filter((label) => original.get(label).top === top);
   if (!touch || rows.length === 0) {
-    if (spread) {
-      for (const e of [...controls, ...labels]) e.style.top = `${original.get(e).top}px`;
-      for (const c of controls) c.style.height = '';
-    }
+    for (const e of [...controls, ...labels]) e.style.top = `${original.get(e).top}px`;
+    for (const c of controls) c.style.height = '';
     spread = false;
     return;
   }
@@ -39,7 +38,7 @@ function placeControls(form, scale, touch) {
   // window's spacing where it is wider, and close up where the form would
   // overflow; on a very small screen the targets shrink to what fits.
   const tallest = (top) => Math.max(...controls.filter((c) => original.get(c).top === top).map((c) => original.get(c).height));
-  const room = form.offsetHeight - RowGap - rows[0];
+  const room = parseFloat(getComputedStyle(form).height) - RowGap - rows[0];
   let height = Math.ceil(TouchTarget / scale);
   const pitches = (spread) => rows.slice(1).map((top, i) =>
     Math.max(spread ? top - rows[i] : 0, Math.max(height, tallest(rows[i])) + RowGap));
@@ -66,8 +65,10 @@ function placeControls(form, scale, touch) {
 // pointer changes; `redraw()` draws the charts again afterwards.
 export function fitPage(form, redraw) {
   const touch = matchMedia('(any-pointer: coarse)');
-  const width = form.offsetWidth;
-  const height = form.offsetHeight;
+  // The layout's size as the stylesheet gives it (read without laying out the page).
+  const style = getComputedStyle(form);
+  const width = parseFloat(style.width);
+  const height = parseFloat(style.height);
   const fit = () => {
     // A little under the exact ratio, so rounding never makes the page scroll.
     const scale = Math.min(1, Math.floor((1024 * innerWidth) / width) / 1024, Math.floor((1024 * innerHeight) / height) / 1024);
