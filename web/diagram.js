@@ -257,9 +257,12 @@ export class SweepDiagram extends Chart {
   attachPointer() {
     const { canvas } = this;
     let pressedAt = null;
+    // Only a lone pointer clicks: a second finger makes a pan of it, and a
+    // finger held for the menu names nothing when it lifts.
     canvas.addEventListener('pointerdown', (event) => {
-      pressedAt = event.button === 0 ? this.pointOf(event) : null;
+      pressedAt = event.button === 0 && event.isPrimary ? this.pointOf(event) : null;
     });
+    canvas.addEventListener('chartlongpress', () => (pressedAt = null));
     canvas.addEventListener('pointerup', (event) => {
       if (event.button !== 0 || !pressedAt) return;
       const p = this.pointOf(event);

@@ -179,3 +179,40 @@ test('on a touch screen every field and button is at least 24 x 24 CSS pixels as
       await page.close();
     }
   });
+
+test('the analysis diagram answers the same touches: one finger zooms, a long press opens the menu and names no speed, a tap names one',
+  { timeout: 120_000 }, async () => {
+    const { page, errors } = await openPage(browser.context, server.url);
+    await page.setViewportSize({ width: 1024, height: 768 });
+    await page.waitForFunction(() => innerWidth === 1024);
+    const cdp = await browser.context.newCDPSession(page);
+    const touch = (type, fingers) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: fingers.map((p, id) => ({ x: p.x, y: p.y, id })),
+    });
+    await page.tap('#Button5');
+    await page.waitForSelector('#Analysis[open]');
+    await page.tap('#SweepStart');
+    await page.waitForFunction(() => document.getElementById('Analysis').dataset.sweeps === '1', null, { timeout: 90_000 });
+    const box = await page.locator('#Diagram').boundingBox();
+    const scale = box.width / (await page.$eval('#Diagram', (c) => parseFloat(c.style.width)));
+    const [left, top, width, height] = (await page.$eval('#Diagram', (c) => c.dataset.plot)).split(' ').map(Number);
+    const at = (fx, fy) => ({ x: box.x + (left + fx * width) * scale, y: box.y + (top + fy * height) * scale });
+    const diagramAuto = () => page.$eval('#Diagram', (c) => c.dataset.auto === 'true');
+
+    await fingerDrag(touch, [at(0.2, 0.2)], [at(0.6, 0.7)]);
+    assert.equal(await diagramAuto(), false);
+    await fingerDrag(touch, [at(0.6, 0.7)], [at(0.2, 0.2)]);
+    assert.equal(await diagramAuto(), true);
+
+    await touch('touchStart', [at(0.5, 0.5)]);
+    await page.waitForTimeout(650);
+    await touch('touchEnd', []);
+    assert.equal(await menuOpen(page), true);
+    await page.waitForTimeout(200);
+    assert.equal(await page.$eval('#Memo1', (memo) => memo.value), '');
+    await page.keyboard.press('Escape');
+    await page.tap('#Diagram', { position: { x: (left + 0.5 * width) * scale, y: (top + 0.5 * height) * scale } });
+    await page.waitForFunction(() => document.getElementById('Memo1').value !== '');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
