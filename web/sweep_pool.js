@@ -11,9 +11,9 @@ import { FromRest } from './sweep_binding.js';
 
 const WorkerUrl = new URL('sweep_worker.js', import.meta.url);
 
-// Speeds per stretch of a continued sweep: 1-5 % of them, and enough steps
-// that a stretch's own cost (the call, its rows, their message) stays below
-// 1 % of its work.
+// Speeds per stretch of a continued sweep: 1-5 % of them, within that half a
+// million steps (50-70 ms) where it can, against a stretch's own cost, some
+// 35 us with 2000 speeds (measured: the call and its rows).
 const StretchLaneSteps = 1 << 19;
 export const stretchOf = (count, steps) =>
   Math.max(1, Math.min(Math.ceil(count / 20), Math.max(Math.ceil(count / 100), Math.ceil(StretchLaneSteps / steps))));
