@@ -91,13 +91,13 @@ void TChartPanel::ClearPoints()
 {
     Pending.clear();
     Series->data()->clear();
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 void TChartPanel::AddPoint(double x, double y)
 {
     Pending.emplace_back(x, y);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 // Adding the pending points one by one in order puts each after every point
@@ -138,7 +138,7 @@ std::string TChartPanel::BmpBytes()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "BMP").write(RenderImage());
+    QImageWriter(&buffer, "BMP").write(ShownImage());
     return bytes.toStdString();
 }
 
@@ -149,13 +149,13 @@ void TChartPanel::KeepPointsAsPrevious()
     Series->setData(QSharedPointer<QCPGraphDataContainer>::create());
     Previous->setVisible(!Previous->data()->isEmpty());
     legend->setVisible(Previous->visible());
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 void TChartPanel::SetPreviousLegend(const QString& text)
 {
     Previous->setName(text);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 void TChartPanel::ClearPrevious()
@@ -163,7 +163,7 @@ void TChartPanel::ClearPrevious()
     Previous->data()->clear();
     Previous->setVisible(false);
     legend->setVisible(false);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 QString TChartPanel::PreviousLegend() const { return legend->visible() ? Previous->name() : QString(); }
@@ -189,5 +189,5 @@ void TChartPanel::SetMark(const std::optional<TMark>& mark)
         MarkLabel->position->setCoords(mark->At);
         MarkLabel->setText(mark->Label);
     }
-    replot(rpQueuedReplot);
+    Redraw();
 }

@@ -113,9 +113,10 @@ TPlotView::TPlotView(const QString& title, QWidget* parent) : QCustomPlot(parent
     installEventFilter(this);
 
     connect(this, &QCustomPlot::beforeReplot, this, &TPlotView::BeforeReplot);
+    connect(this, &QCustomPlot::afterReplot, this, [this] { DrawnIsCurrent = true; });
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 QString TPlotView::Title() const
@@ -133,6 +134,24 @@ QImage TPlotView::RenderImage(double ratio)
     QCPPainter painter(&image);
     toPainter(&painter, width(), height());
     return image;
+}
+
+// Copying the drawn buffers instead of drawing again takes most of the time
+// out of saving the four bitmaps ("Ulož"; interleaved A/B in the README).
+QImage TPlotView::ShownImage()
+{
+    if (!DrawnIsCurrent || !qFuzzyCompare(bufferDevicePixelRatio(), 1.0) || devicePixelRatioF() != 1)
+        return RenderImage();
+    Grabbing = true;
+    QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Grabbing = false;
+    return image;
+}
+
+void TPlotView::Redraw()
+{
+    DrawnIsCurrent = false;
+    replot(rpQueuedReplot);
 }
 
 void TPlotView::BeforeReplot()
@@ -228,7 +247,7 @@ void TPlotView::PressAt(const QMouseEvent& event)
 void TPlotView::UnZoom()
 {
     AutoScaled = true;
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 void TPlotView::FinishZoom(const QRect& dragged, QMouseEvent* event)
@@ -244,7 +263,7 @@ void TPlotView::FinishZoom(const QRect& dragged, QMouseEvent* event)
         AutoScaled = false;
         xAxis->setRange(QCPRange(xAxis->pixelToCoord(start.x()), xAxis->pixelToCoord(end.x())));
         yAxis->setRange(QCPRange(yAxis->pixelToCoord(end.y()), yAxis->pixelToCoord(start.y())));
-        replot(rpQueuedReplot);
+        Redraw();
         break;
     }
 }
@@ -262,7 +281,7 @@ void TPlotView::PanTo(QPoint pos)
     const double dy = (pos.y() - PanStart.y()) * PanStartY.size() / std::max(plot.height(), 1);
     xAxis->setRange(PanStartX.lower + dx, PanStartX.upper + dx);
     yAxis->setRange(PanStartY.lower + dy, PanStartY.upper + dy);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 // QCustomPlot takes the device pixel ratio for its buffers only when it is
@@ -273,7 +292,14 @@ void TPlotView::FollowScreenRatio()
     const double ratio = devicePixelRatioF();
     if (qFuzzyCompare(bufferDevicePixelRatio(), ratio)) return;
     setBufferDevicePixelRatio(ratio);
+    DrawnIsCurrent = false;
     replot(rpQueuedRefresh);  // buffers now, paint with the next update
+}
+
+void TPlotView::resizeEvent(QResizeEvent* event)
+{
+    DrawnIsCurrent = false;  // QCustomPlot replots at the new size later
+    QCustomPlot::resizeEvent(event);
 }
 
 void TPlotView::showEvent(QShowEvent* event)
@@ -297,7 +323,7 @@ void TPlotView::paintEvent(QPaintEvent* event)
     // A chart is a tab stop: when the keyboard brought the focus here, a thin
     // frame in the highlight colour shows it. Only on screen; the exported
     // pictures never carry it.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (!Grabbing && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPainter painter(this);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);

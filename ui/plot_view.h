@@ -29,6 +29,9 @@ public:
     // The chart drawn as on screen (present zoom state) into a white picture
     // of the widget's size in logical pixels, `ratio` device pixels to one.
     QImage RenderImage(double ratio = 1);
+    // The same picture at ratio 1, copied from what the chart last drew when
+    // that is up to date, else drawn anew.
+    QImage ShownImage();
 
     // Brings what is to be drawn up to date (Preparing) and, under automatic
     // scaling, fits the ranges to it; every drawing and picture does this first.
@@ -44,8 +47,13 @@ signals:
     void Preparing();
 
 protected:
+    // Every change of what is drawn goes through here: a replot with the
+    // window's next paint, and the last drawing no longer the chart's picture.
+    void Redraw();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -64,6 +72,8 @@ private:
     QPoint PanStart;
     QCPRange PanStartX, PanStartY;
     int Replots = 0;
+    bool DrawnIsCurrent = false;  // QCustomPlot's buffers hold the present picture
+    bool Grabbing = false;        // painting for ShownImage: no focus frame
 
     QPointer<QWindow> ScreenWindow;  // whose screenChanged we follow
     QMetaObject::Connection ScreenChanged;

@@ -123,7 +123,7 @@ void TSweepDiagram::Show(std::vector<TSweepRow> rows, const TModelParams& params
     }
     ShowMarks(params, from, to);
     legend->setVisible(legend->itemCount() > 0);
-    replot(rpQueuedReplot);
+    Redraw();
 }
 
 void TSweepDiagram::ShowMarks(const TModelParams& params, double from, double to)
