@@ -451,6 +451,14 @@ TEST_F(ChartPanelTest, SavedBitmapIsTheDrawnExportInEveryState)
         {"back to the automatic view", [&] { DragWith(Panel.get(), Qt::LeftButton, c, c - QPoint(30, 30)); }, true},
         {"cleared, not yet drawn", [&] { Panel->ClearPoints(); }, false},
         {"cleared", [&] { Settle(); }, true},
+        {"focused from the keyboard, its frame on screen", [&] {
+             Panel->activateWindow();
+             QApplication::setActiveWindow(Panel.get());
+             Panel->setFocus(Qt::TabFocusReason);
+             Panel->setAttribute(Qt::WA_KeyboardFocusChange);
+             Panel->repaint();
+             ASSERT_TRUE(Panel->hasFocus());
+         }, true},
         {"hidden, a run", [&] {
              Panel->hide();
              FillRun(3);
