@@ -37,7 +37,10 @@ apt-get "${apt_options[@]}" -qq update
   { cat "$scratch/source.log"; exit 1; }
 qcp=$(dirname "$(find "$scratch" -maxdepth 2 -name qcustomplot.cpp | head -n 1)")
 [ -f "$qcp/qcustomplot.h" ] || { echo "no QCustomPlot sources in $scratch"; exit 1; }
-configure "$scratch/source" -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_QCUSTOMPLOT_SOURCE_DIR="$qcp"
+# Unoptimized (-O0, no debug info): what is checked is that it builds and draws
+# the same, and an optimized build of it all took most of this test's time.
+configure "$scratch/source" -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_QCUSTOMPLOT_SOURCE_DIR="$qcp" \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0
 grep -q -- "-- QCustomPlot: compiled from $qcp" "$scratch/source.configure.log" ||
   { echo "the sources were not compiled in"; exit 1; }
 # The tests of what draws through QCustomPlot: the charts, their menu and exports.
