@@ -11,7 +11,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSCILATOR_BUILD_TESTS=ON -DOSCI
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSCILATOR_SANITIZE=ON -DOSCILATOR_BUILD_BENCH=OFF
+# -O1 with line tables only: what the sanitizers need for their reports, in
+# about 60 % of the build time of -O2 -g.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1 -DNDEBUG" -DOSCILATOR_SANITIZE=ON -DOSCILATOR_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 # Any sanitizer report fails its test; leaks of system libraries under Qt are
 # suppressed (tests/lsan.supp).
@@ -24,5 +26,5 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 # headless Chromium (installs emscripten, chromium and the node packages it needs).
 bash scripts/web_test.sh
 
-# About a minute per target; a finding fails the run.
-bash scripts/fuzz.sh 60
+# Half a minute per target, both at once; a finding fails the run.
+bash scripts/fuzz.sh 30

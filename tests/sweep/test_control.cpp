@@ -196,7 +196,9 @@ TEST(SweepControl, ContinuedStretchesMakeTheWholeSweep)
             EXPECT_EQ(row.XMin, expected.XMin) << row.Speed;
             EXPECT_EQ(row.XMax, expected.XMax) << row.Speed;
             EXPECT_EQ(row.WMax, expected.WMax) << row.Speed;
-            if (row.Regime != TSweepRegime::Error) EXPECT_EQ(row.EndX, expected.EndX) << row.Speed;
+            if (row.Regime != TSweepRegime::Error) {
+                EXPECT_EQ(row.EndX, expected.EndX) << row.Speed;
+            }
             anyError |= row.Regime == TSweepRegime::Error;
         }
         EXPECT_TRUE(anyError) << "the table should run through an overflow";

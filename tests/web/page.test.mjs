@@ -83,6 +83,8 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   // A narrow window shows the whole layout scaled down as one; nothing scrolls
   // (screens.test.mjs tries the usual screens).
   await page.setViewportSize({ width: 800, height: 600 });
+  // The browser reports the resize with its next frame, not before the call returns.
+  await page.waitForFunction(() => document.documentElement.dataset.pageScale !== '1');
   const scale = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
   assert.ok(scale > 0.56 && scale <= 800 / 1400, String(scale));
   const memo = await page.locator('#Memo1').boundingBox();
