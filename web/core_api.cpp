@@ -30,6 +30,7 @@
 #include "model/rest_state.h"
 #include "runs/log_text.h"
 #include "runs/runs.h"
+#include "web/json_text.h"
 
 namespace {
 
@@ -202,60 +203,6 @@ const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
     return &Result;
 }
 
-void AppendJsonString(std::string& json, std::string_view text)
-{
-    json += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            json += "\\u00";
-            json += hex[(c >> 4) & 0xF];
-            json += hex[c & 0xF];
-        } else {
-            json += c;
-        }
-    }
-    json += '"';
-}
-
-void AppendJsonNumber(std::string& json, std::string_view name, long long value)
-{
-    json += '"';
-    json += name;
-    json += "\":";
-    json += std::to_string(value);
-    json += ',';
-}
-
-void AppendJsonText(std::string& json, std::string_view name, std::string_view text)
-{
-    json += '"';
-    json += name;
-    json += "\":";
-    AppendJsonString(json, text);
-    json += ',';
-}
-
-// "{...}" from members written with a trailing comma each.
-void CloseJsonObject(std::string& json)
-{
-    if (json.back() == ',') json.pop_back();
-    json += '}';
-}
-
-const char* FilterName(TFilterKind kind)
-{
-    switch (kind) {
-    case TFilterKind::Digits: return "Digits";
-    case TFilterKind::SignedDecimal: return "SignedDecimal";
-    case TFilterKind::UnsignedDecimal: return "UnsignedDecimal";
-    }
-    return "";
-}
-
 const char* ColumnName(TTrajectoryColumn column)
 {
     switch (column) {
@@ -266,14 +213,6 @@ const char* ColumnName(TTrajectoryColumn column)
     case TTrajectoryColumn::Friction: return "Friction";
     }
     return "";
-}
-
-std::string ColourText(std::uint32_t colour)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text += hex[(colour >> shift) & 0xF];
-    return text;
 }
 
 std::string FieldsJson()
@@ -295,7 +234,7 @@ std::string FieldsJson()
         AppendJsonNumber(json, "height", FieldHeight);
         AppendJsonNumber(json, "labelLeft", f.LabelLeft);
         AppendJsonNumber(json, "tabOrder", f.TabOrder);
-        CloseJsonObject(json);
+        CloseJson(json, '}');
     }
     return json + "]";
 }
@@ -329,7 +268,7 @@ std::string ChartsJson()
         AppendJsonNumber(json, "top", c.Top);
         AppendJsonNumber(json, "tabOrder", c.TabOrder);
         AppendJsonNumber(json, "showsRestState", ShowsRestState(c));
-        CloseJsonObject(json);
+        CloseJson(json, '}');
     }
     json += "]}";
     return json;
@@ -349,7 +288,7 @@ std::string ResultLayoutJson()
     AppendJsonNumber(json, "SeriesCleared", offsetof(TClickResult, SeriesCleared));
     AppendJsonNumber(json, "PointCount", offsetof(TClickResult, PointCount));
     AppendJsonNumber(json, "Points", offsetof(TClickResult, Points));
-    CloseJsonObject(json);
+    CloseJson(json, '}');
     return json;
 }
 
@@ -457,7 +396,7 @@ EMSCRIPTEN_KEEPALIVE const char* RestStateJson()
     std::snprintf(x, sizeof x, "%.17g", rest->Position);  // reads back as the same double
     json = std::string("{\"x\":") + x + ",\"stable\":" + (rest->Stability == TRestStability::Stable ? "true" : "false") + ',';
     AppendJsonText(json, "text", RestStateText(*rest));
-    CloseJsonObject(json);
+    CloseJson(json, '}');
     return json.c_str();
 }
 

@@ -30,6 +30,7 @@
 #include "sweep/sweep_csv.h"
 #include "sweep/sweep_marks.h"
 #include "sweep/sweep_texts.h"
+#include "web/json_text.h"
 
 namespace {
 
@@ -142,54 +143,6 @@ std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& 
 TSweepMode ModeOf(std::int32_t mode)
 {
     return mode == 1 ? TSweepMode::ContinuedUp : mode == 2 ? TSweepMode::ContinuedDown : TSweepMode::FromRest;
-}
-
-void AppendJsonString(std::string& json, std::string_view text)
-{
-    json += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') json += '\\';
-        json += c;
-    }
-    json += '"';
-}
-
-void AppendJsonText(std::string& json, std::string_view name, std::string_view text)
-{
-    AppendJsonString(json, name);
-    json += ':';
-    AppendJsonString(json, text);
-    json += ',';
-}
-
-void AppendJsonNumber(std::string& json, std::string_view name, long long value)
-{
-    AppendJsonString(json, name);
-    json += ':' + std::to_string(value) + ',';
-}
-
-void CloseJson(std::string& json, char close)
-{
-    if (json.back() == ',') json.pop_back();
-    json += close;
-}
-
-std::string ColourText(std::uint32_t colour)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text += hex[(colour >> shift) & 0xF];
-    return text;
-}
-
-const char* FilterName(TFilterKind kind)
-{
-    switch (kind) {
-    case TFilterKind::Digits: return "Digits";
-    case TFilterKind::SignedDecimal: return "SignedDecimal";
-    case TFilterKind::UnsignedDecimal: return "UnsignedDecimal";
-    }
-    return "";
 }
 
 void AppendMark(std::string& json, std::string_view name, std::string_view legend, std::uint32_t colour)
