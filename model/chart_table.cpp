@@ -22,14 +22,14 @@ bool Drawable(double lower, double upper)
 
 using enum TTrajectoryColumn;
 
-const std::array<TChartSpec, ChartCount> ChartTable = {{
+const std::array<TChartRow, ChartCount> ChartTable = {{
     {1, "Chart1", "súradnica vs. čas", "čas", "súradnica", Time, Position, Black, Red, 24, 56, 3},
     {2, "Chart2", "rýchlosť vs. súradnica", "súradnica", "rýchlosť", Position, Velocity, Black, Red, 480, 56, 4},
     {3, "Chart3", "rýchlosť vs. čas", "čas", "rýchlosť", Time, Velocity, Black, Red, 24, 408, 5},
     {4, "Chart4", "f() vs. rýchlosť", "rýchlosť", "f()", RelVelocity, Friction, Black, Red, 480, 408, 6},
 }};
 
-const TChartSpec& ChartOfSlot(int slot)
+const TChartRow& ChartOfSlot(int slot)
 {
     if (slot < 1 || slot > int(ChartCount)) throw std::out_of_range("chart slot");
     return ChartTable[std::size_t(slot - 1)];

@@ -10,7 +10,7 @@
 // The columns of the trajectory a chart can show.
 enum class TTrajectoryColumn { Time, Position, Velocity, RelVelocity, Friction };
 
-struct TChartSpec {
+struct TChartRow {
     int Slot;                     // 1..4, the run's chart slot
     std::string_view Control;     // "Chart1"
     std::string_view Title;       // heads the chart
@@ -24,16 +24,16 @@ struct TChartSpec {
 };
 
 inline constexpr std::size_t ChartCount = 4;
-extern const std::array<TChartSpec, ChartCount> ChartTable;
+extern const std::array<TChartRow, ChartCount> ChartTable;
 
 // The chart of a slot, 1..ChartCount.
-const TChartSpec& ChartOfSlot(int slot);
+const TChartRow& ChartOfSlot(int slot);
 
 // The muted grey in which a chart keeps the previous run beneath the new one.
 inline constexpr std::uint32_t PreviousRunColour = 0xA6A6A6;
 
 // The phase plane: the chart on which the rest state (x*, 0) is marked.
-inline constexpr bool ShowsRestState(const TChartSpec& chart)
+inline constexpr bool ShowsRestState(const TChartRow& chart)
 {
     return chart.X == TTrajectoryColumn::Position && chart.Y == TTrajectoryColumn::Velocity;
 }

@@ -79,12 +79,12 @@ const TTable& Column(TTrajectoryColumn column)
 // One point of index i to each chart, in slot order.
 void AddPoints(TChartSlots& charts, int i)
 {
-    for (const TChartSpec& chart : ChartTable) charts.AddPoint(chart.Slot, Column(chart.X)[i], Column(chart.Y)[i]);
+    for (const TChartRow& chart : ChartTable) charts.AddPoint(chart.Slot, Column(chart.X)[i], Column(chart.Y)[i]);
 }
 
 void ClearAllSeries(TChartSlots& charts)
 {
-    for (const TChartSpec& chart : ChartTable) charts.ClearSeries(chart.Slot);
+    for (const TChartRow& chart : ChartTable) charts.ClearSeries(chart.Slot);
 }
 
 void IntegrateFromRest(const TModelParams& p)

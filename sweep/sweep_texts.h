@@ -23,13 +23,13 @@ inline constexpr std::string_view ModeContinuedDownName = "nadväzne nadol";
 // The four sweep inputs in their order (from, to, count, steps): label, start
 // text, hint (start value and the interval, as the main fields' hints) and the
 // keystroke filter.
-struct TSweepInputSpec {
+struct TSweepInputRow {
     std::string_view Label;
     std::string_view StartText;
     std::string_view Hint;
     TFilterKind Filter;
 };
-inline constexpr std::array<TSweepInputSpec, 4> SweepInputs = {{
+inline constexpr std::array<TSweepInputRow, 4> SweepInputs = {{
     {"rýchlosť pásu od [m/s]:", "1", "1 <-1000; 1000>", TFilterKind::SignedDecimal},
     {"rýchlosť pásu do [m/s]:", "30", "30 <-1000; 1000>", TFilterKind::SignedDecimal},
     {"počet rýchlostí:", "200", "200 <2; 2000>", TFilterKind::Digits},

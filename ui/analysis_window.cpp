@@ -23,15 +23,15 @@ std::u16string_view TextOf(const QString& text)
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
-TEditField* MakeInput(const TSweepInputSpec& spec, const char* name)
+TEditField* MakeInput(const TSweepInputRow& row, const char* name)
 {
-    auto* field = new TEditField(QtText(spec.StartText));
+    auto* field = new TEditField(QtText(row.StartText));
     field->setObjectName(QLatin1String(name));
-    field->setToolTip(QtText(spec.Hint));
+    field->setToolTip(QtText(row.Hint));
     field->setToolTipDuration(HintDuration);
-    field->setAccessibleName(QtText(spec.Label).remove(u':'));
+    field->setAccessibleName(QtText(row.Label).remove(u':'));
     field->setAccessibleDescription(field->toolTip());
-    const TFilterKind filter = spec.Filter;
+    const TFilterKind filter = row.Filter;
     field->SetKeyPressHandler([field, filter](QObject* /*Sender*/, char16_t& Key) {
         const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
         if (!KeyPasses(filter, Key, TextOf(field->text()), field->SelStart(), separator)) Key = 0;

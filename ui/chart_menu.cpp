@@ -43,9 +43,9 @@ QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selec
     return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
 }
 
-TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec)
+TChartContent PanelContent(const TChartPanel& chart, const TChartRow& row)
 {
-    const QString x = QtText(spec.XQuantity), y = QtText(spec.YQuantity);
+    const QString x = QtText(row.XQuantity), y = QtText(row.YQuantity);
     return {
         [&chart, x, y] { return PanelPointsCsv(chart, x, y); },
         [&chart, x, y](QPoint pos) -> std::optional<TReadout> {

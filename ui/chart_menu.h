@@ -68,7 +68,7 @@ struct TChartContent {
 
 // A chart panel's points as CSV and the read-out of its nearest point, named
 // by the quantities of the chart table.
-TChartContent PanelContent(const TChartPanel& chart, const TChartSpec& spec);
+TChartContent PanelContent(const TChartPanel& chart, const TChartRow& row);
 
 class TChartMenu final : public QObject {
     Q_OBJECT

@@ -54,10 +54,10 @@ void InsertInOrder(QCPGraphDataContainer& data, const QCPGraphData& point)
 
 }  // namespace
 
-TChartPanel::TChartPanel(const TChartSpec& spec, QWidget* parent) : TPlotView(QtText(spec.Title), parent)
+TChartPanel::TChartPanel(const TChartRow& row, QWidget* parent) : TPlotView(QtText(row.Title), parent)
 {
-    setObjectName(QtText(spec.Control));
-    setGeometry(spec.Left, spec.Top, ChartWidth, ChartHeight);
+    setObjectName(QtText(row.Control));
+    setGeometry(row.Left, row.Top, ChartWidth, ChartHeight);
     setFixedSize(ChartWidth, ChartHeight);
     // A hidden widget gets its resize event only when shown; the export and the
     // hit tests need the real size before that.
@@ -66,8 +66,8 @@ TChartPanel::TChartPanel(const TChartSpec& spec, QWidget* parent) : TPlotView(Qt
     // Drawn in the order made: the previous run beneath the points, the mark over them.
     Previous = AddSquares(*this, ColourOf(PreviousRunColour));
     Previous->setVisible(false);
-    Series = AddSquares(*this, ColourOf(spec.MarkerColour));
-    Series->setPen(QPen(ColourOf(spec.SeriesColour)));  // the series' own colour; the markers hide it
+    Series = AddSquares(*this, ColourOf(row.MarkerColour));
+    Series->setPen(QPen(ColourOf(row.SeriesColour)));  // the series' own colour; the markers hide it
     Series->removeFromLegend();
     MarkPoint = addGraph();
     MarkPoint->setLineStyle(QCPGraph::lsNone);

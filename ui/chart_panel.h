@@ -14,7 +14,7 @@
 class TChartPanel : public TPlotView {
     Q_OBJECT
 public:
-    explicit TChartPanel(const TChartSpec& spec, QWidget* parent = nullptr);
+    explicit TChartPanel(const TChartRow& row, QWidget* parent = nullptr);
 
     // Slot operations: change the points and queue one replot.
     void ClearPoints();

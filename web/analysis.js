@@ -35,11 +35,11 @@ class AnalysisPanel {
 
   build() {
     const { tables } = this.sweep;
-    this.inputs = tables.inputs.map((spec, index) => {
+    this.inputs = tables.inputs.map((row, index) => {
       const input = element('input', {
-        id: InputIds[index], type: 'text', value: spec.startText, spellcheck: false, autocomplete: 'off',
+        id: InputIds[index], type: 'text', value: row.startText, spellcheck: false, autocomplete: 'off',
       });
-      input.dataset.hint = spec.hint;
+      input.dataset.hint = row.hint;
       attachKeyFilter(input, (key) => this.sweep.keyPasses(index, key, input.value, input.selectionStart),
         () => this.host.onEdit?.());
       attachHint(input);
@@ -53,7 +53,7 @@ class AnalysisPanel {
     const labelled = (text, control) => [element('label', { htmlFor: control.id, textContent: text }), control];
     const controls = element('div', { className: 'controls' }, [
       element('div', { className: 'inputs' }, [
-        ...tables.inputs.flatMap((spec, i) => labelled(spec.label, this.inputs[i])),
+        ...tables.inputs.flatMap((row, i) => labelled(row.label, this.inputs[i])),
         ...labelled(tables.modeLabel, this.mode),
       ]),
       element('div', { className: 'buttons' }, [this.startButton, this.cancelButton]),
@@ -94,7 +94,7 @@ class AnalysisPanel {
   show() {
     if (this.dialog.open) return;
     this.host.onOpen?.({
-      inputs: this.inputs, mode: this.mode, specs: this.sweep.tables.inputs,
+      inputs: this.inputs, mode: this.mode, inputRows: this.sweep.tables.inputs,
       keyPasses: (index, key, text, selectionStart) => this.sweep.keyPasses(index, key, text, selectionStart),
     });
     this.dialog.show();

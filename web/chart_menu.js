@@ -173,7 +173,7 @@ class ChartMenu {
   }
 
   // The file name the window proposes: "suradnica_vs_cas_240611_153012".
-  static proposedName(chart) { return `${fileNameSafe(chart.spec.title)}_${stampOf(new Date())}`; }
+  static proposedName(chart) { return `${fileNameSafe(chart.row.title)}_${stampOf(new Date())}`; }
 
   async savePicture(chart) {
     const file = await askForFile('Uložiť graf ako', ChartMenu.proposedName(chart), PictureFormats);
@@ -186,7 +186,7 @@ class ChartMenu {
     if (!file) return;
     const previous = { xs: chart.previousXs, ys: chart.previousYs };
     // A chart with points of its own kind (the analysis diagram) writes their CSV itself.
-    download(file.name, chart.pointsCsv?.() ?? this.core.pointsCsv(chart.spec.slot, chart, previous), 'text/csv');
+    download(file.name, chart.pointsCsv?.() ?? this.core.pointsCsv(chart.row.slot, chart, previous), 'text/csv');
   }
 }
 

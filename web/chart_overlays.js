@@ -33,7 +33,7 @@ export class ChartOverlays {
   updateMarks() {
     const rest = this.showRestState ? this.core.restState() : null;
     const label = this.core.charts.restStateLabel;
-    return this.charts.map((chart) => chart.spec.showsRestState &&
+    return this.charts.map((chart) => chart.row.showsRestState &&
       chart.setMark(rest && { x: rest.x, y: 0, filled: rest.stable, label, readout: rest.text }));
   }
 

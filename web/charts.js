@@ -46,15 +46,15 @@ export class Chart {
   // draw at device resolution for it, so they stay sharp.
   static pageScale = 1;
 
-  // `spec`: the chart's row of the table; `table`: the table with its sizes
+  // `row`: the chart's row of the table; `table`: the table with its sizes
   // and thresholds; `core`: for the automatic range and the zoom-drag rule.
-  constructor(canvas, spec, table, core) {
-    Object.assign(this, { canvas, spec, table, core });
+  constructor(canvas, row, table, core) {
+    Object.assign(this, { canvas, row, table, core });
     this.width = table.width;
     this.height = table.height;
     this.tickFamily = getComputedStyle(canvas).getPropertyValue('--window-font').trim();
     this.tickFont = '11px ' + this.tickFamily;
-    this.markerPixel = pixelOf(spec.markerColour);
+    this.markerPixel = pixelOf(row.markerColour);
     this.previousPixel = pixelOf(table.previousRunColour);
     this.xs = [];
     this.ys = [];
@@ -329,7 +329,7 @@ export class Chart {
     ctx.font = TitleFont;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'top';
-    ctx.fillText(this.spec.title, this.width / 2, 4);
+    ctx.fillText(this.row.title, this.width / 2, 4);
 
     ctx.font = this.tickFont;
     ctx.lineWidth = 1;
@@ -459,7 +459,7 @@ export class Chart {
       '<g clip-path="url(#plot)" shape-rendering="crispEdges">',
       `<path stroke="#c8c8c8" stroke-dasharray="1 2" d="${xAt.map((x) => `M${x + 0.5} ${top}V${bottom + 1}`).join('')}${yAt.map((y) => `M${left} ${y + 0.5}H${right + 1}`).join('')}"/>`,
       squares(this.previousXs, this.previousYs, this.table.previousRunColour),
-      squares(this.xs, this.ys, this.spec.markerColour),
+      squares(this.xs, this.ys, this.row.markerColour),
     ];
     if (this.mark) {
       const c = this.markCentre();
@@ -469,7 +469,7 @@ export class Chart {
     parts.push('</g>',
       `<path stroke="#000" fill="none" shape-rendering="crispEdges" d="M${left + 0.5} ${top + 0.5}h${width}v${height}h${-width}z` +
         `${xAt.map((x) => `M${x + 0.5} ${bottom}v5`).join('')}${yAt.map((y) => `M${left - 4} ${y + 0.5}h4`).join('')}"/>`,
-      `<g font-family="${escaped(TitleFamily)}" font-size="16" font-weight="bold">${text(this.width / 2, 4, 'middle', 'hanging', this.spec.title)}</g>`,
+      `<g font-family="${escaped(TitleFamily)}" font-size="16" font-weight="bold">${text(this.width / 2, 4, 'middle', 'hanging', this.row.title)}</g>`,
       `<g font-family="${escaped(this.tickFamily)}" font-size="11">`,
       ...xAt.map((x, i) => text(x, bottom + 6, 'middle', 'hanging', xLabels[i])),
       ...yAt.map((y, i) => text(left - 6, y, 'end', 'central', yLabels[i])));
@@ -516,7 +516,7 @@ export class Chart {
         nearestDistance = distance;
       }
     }
-    return nearest < 0 ? null : this.core.pointReadout(this.spec.slot, xs[nearest], ys[nearest]);
+    return nearest < 0 ? null : this.core.pointReadout(this.row.slot, xs[nearest], ys[nearest]);
   }
 
   // Where a pointer event is, in CSS pixels of the canvas, however the page
@@ -686,16 +686,16 @@ export function attachDragGestures(chart) {
 // before `before`.
 export function makeCharts(core, form, before) {
   const table = core.charts;
-  return table.charts.map((spec) => {
+  return table.charts.map((row) => {
     const canvas = document.createElement('canvas');
-    canvas.id = spec.control;
+    canvas.id = row.control;
     canvas.className = 'chart';
-    canvas.tabIndex = spec.tabOrder + 1;  // 0 would put it after all the others
+    canvas.tabIndex = row.tabOrder + 1;  // 0 would put it after all the others
     Object.assign(canvas.style, {
-      left: `${spec.left}px`, top: `${spec.top}px`, width: `${table.width}px`, height: `${table.height}px`,
+      left: `${row.left}px`, top: `${row.top}px`, width: `${table.width}px`, height: `${table.height}px`,
     });
     form.insertBefore(canvas, before);
-    const chart = new Chart(canvas, spec, table, core);
+    const chart = new Chart(canvas, row, table, core);
     attachDragGestures(chart);
     chart.draw();
     return chart;

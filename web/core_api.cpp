@@ -252,7 +252,7 @@ std::string ChartsJson()
     AppendJsonText(json, "previousRunColour", ColourText(PreviousRunColour));
     AppendJsonText(json, "restStateLabel", RestStateLabel);
     json += "\"charts\":[";
-    for (const TChartSpec& c : ChartTable) {
+    for (const TChartRow& c : ChartTable) {
         if (json.back() != '[') json += ',';
         json += '{';
         AppendJsonNumber(json, "slot", c.Slot);
@@ -416,7 +416,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ChartPointsCsv(std::int32_t slot, std::int32_t
             std::memcpy(&point.second, Input.data() + at + 8, 8);
             at += 16;
         }
-    const TChartSpec& chart = ChartOfSlot(slot);
+    const TChartRow& chart = ChartOfSlot(slot);
     Output = PointsCsv(chart.XQuantity, chart.YQuantity, points, previous);
     return std::int32_t(Output.size());
 }
@@ -426,7 +426,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ChartPointsCsv(std::int32_t slot, std::int32_t
 EMSCRIPTEN_KEEPALIVE std::int32_t PointReadoutText(std::int32_t slot, double x, double y)
 {
     if (slot < 1 || slot > std::int32_t(ChartCount)) return 0;
-    const TChartSpec& chart = ChartOfSlot(slot);
+    const TChartRow& chart = ChartOfSlot(slot);
     Output = PointReadout(chart.XQuantity, chart.YQuantity, {x, y});
     return std::int32_t(Output.size());
 }

@@ -151,7 +151,7 @@ export class SweepDiagram extends Chart {
     ctx.font = TitleFont;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'top';
-    ctx.fillText(this.spec.title, this.width / 2, 8);
+    ctx.fillText(this.row.title, this.width / 2, 8);
 
     // The grid, dotted as in the charts.
     ctx.strokeStyle = '#c8c8c8';

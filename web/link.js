@@ -101,7 +101,7 @@ export class ExerciseLink {
 
   // The analysis panel has opened: its inputs take the link's values as the
   // fields did, and follow into the address from now on. `panel`: { inputs,
-  // mode (its select), specs (label, startText of each input), keyPasses(index,
+  // mode (its select), inputRows (label, startText of each input), keyPasses(index,
   // key, text, selectionStart) }.
   applyToSweep(panel) {
     this.sweep = panel;
@@ -109,9 +109,9 @@ export class ExerciseLink {
     SweepKeys.forEach((key, index) => {
       if (!this.pendingSweep.has(key)) return;
       const value = this.pendingSweep.get(key);
-      const spec = panel.specs[index];
+      const row = panel.inputRows[index];
       if (typable(value, (unit, text, at) => panel.keyPasses(index, unit, text, at))) panel.inputs[index].value = value;
-      else refused.push(`${key} = ${shown(value)}: do poľa „${named(spec.label)}“ sa taký text nedá napísať, ostáva ${spec.startText}`);
+      else refused.push(`${key} = ${shown(value)}: do poľa „${named(row.label)}“ sa taký text nedá napísať, ostáva ${row.startText}`);
     });
     if (this.pendingSweep.has(SweepModeKey)) {
       const value = this.pendingSweep.get(SweepModeKey);
@@ -132,9 +132,9 @@ export class ExerciseLink {
       if (this.fields[i].value !== row.startText) pairs.push([row.parameter, this.fields[i].value]);
     });
     if (this.sweep) {
-      const { inputs, mode, specs } = this.sweep;
+      const { inputs, mode, inputRows } = this.sweep;
       SweepKeys.forEach((key, i) => {
-        if (inputs[i].value !== specs[i].startText) pairs.push([key, inputs[i].value]);
+        if (inputs[i].value !== inputRows[i].startText) pairs.push([key, inputs[i].value]);
       });
       if (mode.selectedIndex > 0) pairs.push([SweepModeKey, mode.options[mode.selectedIndex].text]);
     } else {

@@ -158,7 +158,7 @@ void AppendMark(std::string& json, std::string_view name, std::string_view legen
 std::string TablesJson()
 {
     std::string json = "{\"inputs\":[";
-    for (const TSweepInputSpec& input : SweepInputs) {
+    for (const TSweepInputRow& input : SweepInputs) {
         json += '{';
         AppendJsonText(json, "label", input.Label);
         AppendJsonText(json, "startText", input.StartText);

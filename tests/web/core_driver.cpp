@@ -251,7 +251,7 @@ std::string ChartCsv(int slot, const TFieldTexts& fields, const TFieldTexts* pre
     }
     TClick click;
     Clicked(click, RunFull, fields);
-    const TChartSpec& chart = ChartOfSlot(slot);
+    const TChartRow& chart = ChartOfSlot(slot);
     return PointsCsv(chart.XQuantity, chart.YQuantity, SeriesOf(click, slot), kept);
 }
 
