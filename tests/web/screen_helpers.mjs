@@ -4,6 +4,14 @@ import assert from 'node:assert/strict';
 
 // The screens of a classroom: a projector, a Chromebook, a laptop, a desktop, a tablet upright.
 export const Screens = [[1024, 768], [1280, 720], [1366, 768], [1920, 1080], [768, 1024]];
+
+// Waits until the viewport is `width` CSS pixels wide and the page has fitted
+// itself to it: the browser reports a resize with its next frame, after the
+// new width can already be read.
+export async function viewportIs(page, width) {
+  await page.waitForFunction((w) => innerWidth === w, width);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
 // The layout's parts: what may not overlap, each as its viewport box, and
 // whether the element found at the box's centre is it (or inside it).
 export const layoutBoxes = (page) => page.evaluate(() => [...document.querySelectorAll('#Form1 > *')]

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { chartState, pixelOf } from './chart_helpers.mjs';
 import { launchBrowser, openPage, root, servePage } from './harness.mjs';
-import { assertLaidOut, layoutBoxes, Screens } from './screen_helpers.mjs';
+import { assertLaidOut, layoutBoxes, Screens, viewportIs } from './screen_helpers.mjs';
 
 const Layout = { width: 1400, height: 803 };
 const saveScreenshots = process.env.OSCILATOR_WEB_SCREENSHOTS === '1';
@@ -50,7 +50,7 @@ for (const ratio of [1, 2]) {
           const what = `${width}x${height}@${ratio}`;
           const { page, errors } = await openPage(browser.context, server.url);
           await page.setViewportSize({ width, height });
-          await page.waitForFunction((w) => innerWidth === w, width);
+          await viewportIs(page, width);
           await page.click('#Button1');
           const scale = expectedScale(size);
           const shown = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
@@ -191,7 +191,7 @@ test('the browser\'s zoom: the fit follows, and the charts are drawn again for t
       await cdp.send('Emulation.setDeviceMetricsOverride', {
         width: Math.round(1366 / zoom), height: Math.round(768 / zoom), deviceScaleFactor: zoom, mobile: false,
       });
-      await page.waitForFunction((w) => innerWidth === w, Math.round(1366 / zoom));
+      await viewportIs(page, Math.round(1366 / zoom));
       const size = [Math.round(1366 / zoom), Math.round(768 / zoom)];
       const shown = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
       assert.ok(shown <= expectedScale(size) && shown > expectedScale(size) - 0.002, `${zoom}: ${shown}`);

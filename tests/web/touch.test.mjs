@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chartState, menuOpen } from './chart_helpers.mjs';
 import { launchBrowser, openPage, servePage } from './harness.mjs';
-import { assertLaidOut, layoutBoxes, Screens } from './screen_helpers.mjs';
+import { assertLaidOut, layoutBoxes, Screens, viewportIs } from './screen_helpers.mjs';
 
 let server = null;
 let browser = null;
@@ -26,7 +26,7 @@ test.after(async () => {
 async function touchPage(size) {
   const { page, errors } = await openPage(browser.context, server.url);
   await page.setViewportSize({ width: size[0], height: size[1] });
-  await page.waitForFunction((w) => innerWidth === w, size[0]);
+  await viewportIs(page, size[0]);
   await page.click('#Button1');
   const scale = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
   const boxes = {};
@@ -164,7 +164,7 @@ test('on a touch screen every field and button is at least 24 x 24 CSS pixels as
       const what = `${size[0]}x${size[1]}`;
       const { page, errors } = await openPage(browser.context, server.url);
       await page.setViewportSize({ width: size[0], height: size[1] });
-      await page.waitForFunction((w) => innerWidth === w, size[0]);
+      await viewportIs(page, size[0]);
       assert.ok(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches));
       const scale = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
       const boxes = await layoutBoxes(page);
@@ -184,7 +184,7 @@ test('the analysis diagram answers the same touches: one finger zooms, a long pr
   { timeout: 120_000 }, async () => {
     const { page, errors } = await openPage(browser.context, server.url);
     await page.setViewportSize({ width: 1024, height: 768 });
-    await page.waitForFunction(() => innerWidth === 1024);
+    await viewportIs(page, 1024);
     const cdp = await browser.context.newCDPSession(page);
     const touch = (type, fingers) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: fingers.map((p, id) => ({ x: p.x, y: p.y, id })),
