@@ -1,8 +1,11 @@
 #include "web/json_text.h"
 
+namespace {
+constexpr char HexDigits[] = "0123456789abcdef";
+}  // namespace
+
 void AppendJsonString(std::string& json, std::string_view text)
 {
-    static const char hex[] = "0123456789abcdef";
     json += '"';
     for (const char c : text) {
         if (c == '"' || c == '\\') {
@@ -10,8 +13,8 @@ void AppendJsonString(std::string& json, std::string_view text)
             json += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
             json += "\\u00";
-            json += hex[(c >> 4) & 0xF];
-            json += hex[c & 0xF];
+            json += HexDigits[(c >> 4) & 0xF];
+            json += HexDigits[c & 0xF];
         } else {
             json += c;
         }
@@ -43,9 +46,8 @@ void CloseJson(std::string& json, char close)
 
 std::string ColourText(std::uint32_t colour)
 {
-    static const char hex[] = "0123456789abcdef";
     std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text += hex[(colour >> shift) & 0xF];
+    for (int shift = 20; shift >= 0; shift -= 4) text += HexDigits[(colour >> shift) & 0xF];
     return text;
 }
 

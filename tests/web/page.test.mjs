@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { browserForTests, driverOutput, memoText, pageDir, StartTexts } from './harness.mjs';
+import { viewportIs } from './screen_helpers.mjs';
 
 const RangeMessage = 'Hodnota parametra je mimo rozsah!';
 
@@ -83,8 +84,7 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   // A narrow window shows the whole layout scaled down as one; nothing scrolls
   // (screens.test.mjs tries the usual screens).
   await page.setViewportSize({ width: 800, height: 600 });
-  // The browser reports the resize with its next frame, not before the call returns.
-  await page.waitForFunction(() => document.documentElement.dataset.pageScale !== '1');
+  await viewportIs(page, 800);
   const scale = Number(await page.evaluate(() => document.documentElement.dataset.pageScale));
   assert.ok(scale > 0.56 && scale <= 800 / 1400, String(scale));
   const memo = await page.locator('#Memo1').boundingBox();

@@ -12,6 +12,7 @@ export async function viewportIs(page, width) {
   await page.waitForFunction((w) => innerWidth === w, width);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
+
 // The layout's parts: what may not overlap, each as its viewport box, and
 // whether the element found at the box's centre is it (or inside it).
 export const layoutBoxes = (page) => page.evaluate(() => [...document.querySelectorAll('#Form1 > *')]
