@@ -19,7 +19,7 @@
 #include "ui/points_csv.h"
 #include "ui/save_file_dialog.h"
 #include "ui/qt_text.h"
-#include "ui/all_or_none_files.h"
+#include "files/all_or_none_files.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "ui/chart_file_names.h"
 #include "ui/chart_panel.h"
 #include "ui/points_csv.h"
-#include "ui/all_or_none_files.h"
+#include "files/all_or_none_files.h"
 
 namespace fs = std::filesystem;
 
