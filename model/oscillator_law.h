@@ -63,7 +63,9 @@ template <class Check, bool ByReciprocal = false, class T>
 template <class Check, bool ByReciprocal = false, class T>
 [[gnu::always_inline]] inline void OscillatorStep(const TOscillatorStep<T>& k, T& x, T& v, T v0)
 {
-    const auto F = [&k, v0](T /*t*/, T position, T velocity) {
+    // Inlined at once: left to the inliner, it came in after the lane loops
+    // were laid out, and a group's vectors no longer stayed in registers.
+    const auto F = [&k, v0](T /*t*/, T position, T velocity) __attribute__((always_inline)) {
         return AccelerationOf<Check, ByReciprocal>(k.Law, position, velocity, v0);
     };
     RknStep<Check>(F, k.Size, T{}, x, v);
