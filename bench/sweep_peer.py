@@ -42,9 +42,9 @@ def sweep_numpy(speeds, steps, h, m, k, a, b, c):
     v = np.zeros(n)
     q = h * h / 2
     ratio = k / m
-    out = np.empty((n, 5))
-    out[:, [0, 2]] = np.inf
-    out[:, [1, 3, 4]] = -np.inf
+    lows = [np.full(n, np.inf), np.full(n, np.inf)]
+    highs = [np.full(n, -np.inf), np.full(n, -np.inf)]
+    w_max = np.full(n, -np.inf)
 
     def acceleration(x, v):
         w = v - speeds
@@ -60,11 +60,11 @@ def sweep_numpy(speeds, steps, h, m, k, a, b, c):
         k4 = q * acceleration(h * v + x + k3, 2 * k3 / h + v)
         x, v = h * v + x + (k1 + k2 + k3) / 3, (2 * k2 + k1 + 2 * k3 + k4) / (3 * h) + v
         if i >= first:
-            half = 0 if i < second else 2
-            np.minimum(out[:, half], x, out=out[:, half])
-            np.maximum(out[:, half + 1], x, out=out[:, half + 1])
-            np.maximum(out[:, 4], v - speeds, out=out[:, 4])
-    return out
+            half = 0 if i < second else 1
+            np.minimum(lows[half], x, out=lows[half])
+            np.maximum(highs[half], x, out=highs[half])
+            np.maximum(w_max, v - speeds, out=w_max)
+    return np.column_stack([lows[0], highs[0], lows[1], highs[1], w_max])
 
 
 def compile_numba():
