@@ -14,8 +14,6 @@ void IntegrateRKN(TAccelerationFunc F, std::span<double> X, std::span<double> V,
     double t = startTime;
     double x = startPosition;
     double v = startVelocity;
-    // Every stored value is checked, so an overflow ends the run at the step
-    // where it happens, and that step's entries are not written.
     for (std::int32_t i = 1; i <= n; ++i) {
         RknStep<TCheckEachValue>(F, size, t, x, v);
         t = Stored(t + h);
