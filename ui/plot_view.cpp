@@ -158,14 +158,15 @@ QImage TPlotView::RenderImage(double ratio)
 }
 
 // QCustomPlot draws an active zoom rectangle into every picture it paints;
-// a picture of the chart is the chart without it.
+// a picture of the chart is the chart without it. (An inactive one draws
+// nothing, and stays, so that the vector exports keep their bytes.)
 void TPlotView::PaintPicture(QCPPainter& painter)
 {
     QCPSelectionRect* const rectangle = selectionRect();
-    const bool shown = rectangle->visible();
-    rectangle->setVisible(false);
+    const bool leftOut = rectangle->isActive() && rectangle->visible();
+    if (leftOut) rectangle->setVisible(false);
     toPainter(&painter, width(), height());
-    rectangle->setVisible(shown);
+    if (leftOut) rectangle->setVisible(true);
 }
 
 // The rectangle stays in the buffer of its layer, and so on screen and in
