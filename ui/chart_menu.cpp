@@ -13,8 +13,8 @@
 
 #include <cmath>
 
+#include "files/all_or_none_files.h"
 #include "frontend/hint_timing.h"
-#include "ui/all_or_none_files.h"
 #include "ui/chart_export.h"
 #include "ui/plot_view.h"
 #include "ui/qt_text.h"

@@ -3,9 +3,9 @@
 // share with the window that made them.
 #include <QString>
 
+#include "files/file_stamp.h"
 #include "ui/boxes.h"
 #include "ui/save_file_dialog.h"
-#include "ui/save_outputs.h"
 
 struct TChartMenuHost {
     TErrorBox* ErrorBox = nullptr;

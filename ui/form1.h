@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "files/start_directory.h"
 #include "model/chart_table.h"
 #include "model/message_box.h"
 #include "model/param_table.h"

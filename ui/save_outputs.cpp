@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string_view>
 
+#include "files/directory.h"
+#include "files/file_errors.h"
+#include "files/interrupted_writes.h"
+#include "files/own_names.h"
 #include "frontend/windows1250.h"
-#include "ui/all_or_none_files.h"
 
 namespace {
 
 constexpr std::array<std::string_view, 5> Suffixes{"graf1.bmp", "graf2.bmp", "graf3.bmp", "graf4.bmp", ".txt"};
-
-constexpr long NanosecondsPerSecond = 1'000'000'000L;
 
 std::string NameOf(const TClockReading& reading, std::size_t output)
 {
@@ -43,57 +40,13 @@ bool IsEarlierSaveTemporary(std::string_view name)
 int DirectoryOf(TSaveSession& session)
 {
     if (session.Opened.Get() >= 0 && !IsRemoved(session.Opened.Get())) return session.Opened.Get();
-    TDirectoryFd again(OpenDirectory(session.Directory));
+    TFd again(OpenDirectory(session.Directory));
     if (again.Get() < 0) return -1;
     session.Opened = std::move(again);
     return session.Opened.Get();
 }
 
 }  // namespace
-
-TClockReading ReadLocalClock()
-{
-    // The clock that SleepUntilNextSecond waits on; time() may lag it by a few
-    // milliseconds at a second's boundary.
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
-void SleepUntilNextSecond()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long left = NanosecondsPerSecond - now.tv_nsec;
-    timespec wait{left / NanosecondsPerSecond, left % NanosecondsPerSecond};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
-}
-
-std::string FileStamp(const TClockReading& reading)
-{
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d_%02d%02d%02d", (reading.Year % 100 + 100) % 100,
-                  reading.Month, reading.Day, reading.Hour, reading.Minute, reading.Second);
-    return stamp;
-}
-
-std::string StartDirectory()
-{
-    std::string buffer(256, '\0');
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            const char* const pwd = std::getenv("PWD");
-            return pwd && pwd[0] == '/' ? pwd : ".";
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
-}
 
 TSaveSession::TSaveSession(std::string directory)
     : Directory(std::move(directory)), Opened(OpenDirectory(Directory))

@@ -1,32 +1,12 @@
 #pragma once
 // "Ulož": four chart bitmaps and the log, named from the local date and time,
 // saved all or none into the directory the program was started in.
-#include <cstddef>
 #include <functional>
 #include <string>
-#include <utility>
 
-#include "ui/all_or_none_files.h"
-
-struct TClockReading {
-    int Year, Month, Day, Hour, Minute, Second;
-};
-using TClock = std::function<TClockReading()>;
-
-TClockReading ReadLocalClock();
-
-// Sleeps until the local clock's next second begins: never a whole second or more.
-void SleepUntilNextSecond();
-
-// "yymmdd_hhmmss"
-std::string FileStamp(const TClockReading& reading);
-
-// The current directory's absolute path (of any length), read once at
-// start-up: messages name the saved files by it, and a directory removed and
-// created again under it is used again. A directory already removed before
-// start-up is named by an absolute $PWD, or else by ".".
-std::string StartDirectory();
-
+#include "files/all_or_none_files.h"
+#include "files/fd.h"
+#include "files/file_stamp.h"
 
 // The saves of one program run.
 struct TSaveSession {
@@ -34,7 +14,7 @@ struct TSaveSession {
     // run recorded as complete (see FinishInterruptedWrites).
     explicit TSaveSession(std::string directory);
 
-    std::string Directory;  // from StartDirectory
+    std::string Directory;  // from StartDirectory (files/start_directory.h)
     TClock Clock = ReadLocalClock;
     std::function<void()> WaitForNextSecond = SleepUntilNextSecond;
     TWriteFunction Write = ::write;
@@ -43,7 +23,7 @@ struct TSaveSession {
     std::string LastStamp;             // of the latest save that wrote its files
     // The directory as opened at the start; opened by its path again once it
     // has been removed.
-    TDirectoryFd Opened;
+    TFd Opened;
 };
 
 struct TSaveSources {

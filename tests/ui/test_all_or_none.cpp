@@ -19,7 +19,8 @@
 
 #include "child_process.h"
 #include "error_of.h"
-#include "ui/all_or_none_files.h"
+#include "files/all_or_none_files.h"
+#include "files/start_directory.h"
 #include "ui/save_outputs.h"
 
 namespace fs = std::filesystem;

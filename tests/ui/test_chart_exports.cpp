@@ -30,12 +30,12 @@
 
 #include "child_process.h"
 #include "error_of.h"
-#include "ui/chart_export.h"
 #include "frontend/chart_files.h"
-#include "ui/qt_text.h"
+#include "ui/chart_export.h"
 #include "ui/chart_panel.h"
 #include "ui/points_csv.h"
-#include "ui/all_or_none_files.h"
+#include "ui/qt_text.h"
+#include "files/all_or_none_files.h"
 
 namespace fs = std::filesystem;
 

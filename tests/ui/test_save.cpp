@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "files/start_directory.h"
 #include "model/app_error.h"
 #include "model/message_box.h"
 #include "model/model_params.h"

@@ -1,4 +1,4 @@
-#include "web/json_text.h"
+#include "web/bindings/json_text.h"
 
 namespace {
 constexpr char HexDigits[] = "0123456789abcdef";

@@ -3,7 +3,7 @@
 // area to be saved) through the input area and reads what the ports received
 // from one result record, so no call crosses between JavaScript and
 // WebAssembly per line or per point. At start it reads the tables of fields
-// and charts and the record's layout (web/core.js on the page's side).
+// and charts and the record's layout (core_binding.js on the page's side).
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -21,16 +20,17 @@
 #include "frontend/chart_texts.h"
 #include "frontend/error_box_text.h"
 #include "frontend/help_text.h"
-#include "frontend/key_filter.h"
 #include "frontend/run_comparison.h"
 #include "frontend/windows1250.h"
-#include "model/app_error.h"
 #include "model/chart_table.h"
 #include "model/param_table.h"
 #include "model/rest_state.h"
 #include "runs/log_text.h"
+#include "runs/memory_sinks.h"
 #include "runs/runs.h"
-#include "web/json_text.h"
+#include "web/bindings/binding_io.h"
+#include "web/bindings/core_tables_json.h"
+#include "web/bindings/json_text.h"
 
 namespace {
 
@@ -82,42 +82,15 @@ struct TPageCharts final : TChartSlots {
     }
 };
 
-struct TPageBox final : TMessageBox {
-    std::string Shown;
-    bool Called = false;
-    void Show(std::string_view text) override
-    {
-        Shown = text;
-        Called = true;
-    }
-};
-
-std::string Input;   // filled by the page before each call
-std::string Output;  // the log text or file bytes of the last call
 std::string Message;
 TPageLog Log;
 TPageCharts Charts;
-TPageBox Box;
+TRecordingBox Box;
 TClickResult Result;
 // The parameters of the points on the charts, and the legend naming how the
 // last "Vykresli" that drew differs from the run shown before it.
 TModelParams Shown;
 std::string Legend;
-
-// The input area holds length-prefixed UTF-8 texts (32-bit little-endian lengths).
-struct TInputReader {
-    std::size_t At = 0;
-    std::string_view Next()
-    {
-        std::uint32_t length = 0;
-        if (At + 4 > Input.size()) return {};
-        std::memcpy(&length, Input.data() + At, 4);
-        At += 4;
-        const std::string_view text = std::string_view(Input).substr(At, length);
-        At += text.size();
-        return text;
-    }
-};
 
 // The page's text area separates lines with '\n'; the log with CR LF.
 std::string WithCrLf(std::string_view text)
@@ -157,19 +130,19 @@ void BeginClick(std::string_view lastCharacter)
 template <class Body>
 const TClickResult* Click(Body&& body)
 {
-    Box.Called = false;
+    Box.Shown.clear();
     try {
         body();
     } catch (const std::exception& e) {
         Result.Outcome = 2;
-        Message = ErrorBoxDisplayText(ErrorBoxText(MessageOf(e)));
+        Message = ErrorBoxTextOf(&e);
     } catch (...) {
         Result.Outcome = 2;
-        Message = ErrorBoxDisplayText(ErrorBoxText("Unknown error"));
+        Message = ErrorBoxTextOf(nullptr);
     }
-    if (Result.Outcome == 0 && Box.Called) {
+    if (Result.Outcome == 0 && !Box.Shown.empty()) {
         Result.Outcome = 1;
-        Message = Box.Shown;
+        Message = Box.Shown.back();
     }
     if (Result.Outcome != 0) {
         Result.Message = Message.data();
@@ -182,8 +155,8 @@ const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
 {
     TInputReader reader;
     TFieldTexts texts;
-    for (std::string& text : texts) text = reader.Next();
-    BeginClick(reader.Next());
+    for (std::string& text : texts) text = reader.Text();
+    BeginClick(reader.Text());
     Click([&] { run(texts, TRunPorts{Log, Charts, Box}); });
     bool changed = false;
     for (std::size_t slot = 0; slot < ChartCount; ++slot) changed = changed || Charts.Cleared[slot] || !Charts.Points[slot].empty();
@@ -201,77 +174,6 @@ const TClickResult* RunClick(void (*run)(const TFieldTexts&, const TRunPorts&))
         Result.Points[slot] = Charts.Points[slot].data();
     }
     return &Result;
-}
-
-const char* ColumnName(TTrajectoryColumn column)
-{
-    switch (column) {
-    case TTrajectoryColumn::Time: return "Time";
-    case TTrajectoryColumn::Position: return "Position";
-    case TTrajectoryColumn::Velocity: return "Velocity";
-    case TTrajectoryColumn::RelVelocity: return "RelVelocity";
-    case TTrajectoryColumn::Friction: return "Friction";
-    }
-    return "";
-}
-
-std::string FieldsJson()
-{
-    std::string json = "[";
-    for (const TParamField& f : ParamFields) {
-        if (json.size() > 1) json += ',';
-        json += '{';
-        AppendJsonText(json, "control", f.Control);
-        AppendJsonText(json, "parameter", f.Parameter);
-        AppendJsonText(json, "label", f.Label);
-        AppendJsonText(json, "caption", f.Caption);
-        AppendJsonText(json, "startText", f.StartText);
-        AppendJsonText(json, "hint", f.Hint);
-        AppendJsonText(json, "filter", FilterName(f.Filter));
-        AppendJsonNumber(json, "left", f.Left);
-        AppendJsonNumber(json, "top", f.Top);
-        AppendJsonNumber(json, "width", f.Width);
-        AppendJsonNumber(json, "height", FieldHeight);
-        AppendJsonNumber(json, "labelLeft", f.LabelLeft);
-        AppendJsonNumber(json, "tabOrder", f.TabOrder);
-        CloseJson(json, '}');
-    }
-    return json + "]";
-}
-
-// The chart table and the sizes and thresholds beside it.
-std::string ChartsJson()
-{
-    std::string json = "{";
-    AppendJsonNumber(json, "width", ChartWidth);
-    AppendJsonNumber(json, "height", ChartHeight);
-    AppendJsonNumber(json, "markerHalfSize", MarkerHalfSize);
-    AppendJsonNumber(json, "edgeMargin", ChartEdgeMargin);
-    AppendJsonNumber(json, "dragThreshold", ChartDragThreshold);
-    AppendJsonNumber(json, "axisTolerance", ChartAxisTolerance);
-    AppendJsonText(json, "previousRunColour", ColourText(PreviousRunColour));
-    AppendJsonText(json, "restStateLabel", RestStateLabel);
-    json += "\"charts\":[";
-    for (const TChartRow& c : ChartTable) {
-        if (json.back() != '[') json += ',';
-        json += '{';
-        AppendJsonNumber(json, "slot", c.Slot);
-        AppendJsonText(json, "control", c.Control);
-        AppendJsonText(json, "title", c.Title);
-        AppendJsonText(json, "xQuantity", c.XQuantity);
-        AppendJsonText(json, "yQuantity", c.YQuantity);
-        AppendJsonText(json, "x", ColumnName(c.X));
-        AppendJsonText(json, "y", ColumnName(c.Y));
-        AppendJsonText(json, "markerColour", ColourText(c.MarkerColour));
-        AppendJsonText(json, "seriesColour", ColourText(c.SeriesColour));
-        AppendJsonNumber(json, "left", c.Left);
-        AppendJsonNumber(json, "top", c.Top);
-        AppendJsonNumber(json, "tabOrder", c.TabOrder);
-        AppendJsonNumber(json, "showsRestState", ShowsRestState(c));
-        CloseJson(json, '}');
-    }
-    json += "]}";
-    return json;
 }
 
 // Where the page finds each member of TClickResult: byte offsets and the size.
@@ -295,13 +197,6 @@ std::string ResultLayoutJson()
 }  // namespace
 
 extern "C" {
-
-// A buffer of `size` bytes for the next call's input; valid until that call.
-EMSCRIPTEN_KEEPALIVE char* InputArea(std::int32_t size)
-{
-    Input.assign(std::size_t(size), '\0');
-    return Input.data();
-}
 
 // Start-up: the decimal separator and the parameters the fields show.
 // Returns, as JSON, what the page is built from: the fields in field order,
@@ -339,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE const TClickResult* Pomoc()
 EMSCRIPTEN_KEEPALIVE const TClickResult* LogFileBytes()
 {
     TInputReader reader;
-    const std::string text = WithCrLf(reader.Next());
+    const std::string text = WithCrLf(reader.Text());
     Result = TClickResult{};
     Output.clear();
     Click([&] { Output = ToWindows1250(text); });
@@ -375,11 +270,9 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ZoomDragKind(std::int32_t dx, std::int32_t dy)
 EMSCRIPTEN_KEEPALIVE std::int32_t ShortenText(std::int32_t keep)
 {
     TInputReader reader;
-    Output = ShortenedInTheMiddle(reader.Next(), std::size_t(keep));
+    Output = ShortenedInTheMiddle(reader.Text(), std::size_t(keep));
     return std::int32_t(Output.size());
 }
-
-EMSCRIPTEN_KEEPALIVE const char* OutputText() { return Output.data(); }
 
 // The legend of the run kept for comparison when the last "Vykresli" that
 // drew began: the parameters in which it differs from that "Vykresli"'s.
@@ -409,12 +302,11 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ChartPointsCsv(std::int32_t slot, std::int32_t
     if (slot < 1 || slot > std::int32_t(ChartCount)) return 0;
     std::vector<TPoint> points(std::size_t(std::max(count, 0))), previous(std::size_t(std::max(previousCount, 0)));
     if (Input.size() < (points.size() + previous.size()) * 16) return 0;
-    std::size_t at = 0;
+    TInputReader reader;
     for (auto* series : {&points, &previous})
         for (TPoint& point : *series) {
-            std::memcpy(&point.first, Input.data() + at, 8);
-            std::memcpy(&point.second, Input.data() + at + 8, 8);
-            at += 16;
+            point.first = reader.Number();
+            point.second = reader.Number();
         }
     const TChartRow& chart = ChartOfSlot(slot);
     Output = PointsCsv(chart.XQuantity, chart.YQuantity, points, previous);
@@ -439,10 +331,7 @@ EMSCRIPTEN_KEEPALIVE void FieldChanged() { RestartStepSequence(); }
 EMSCRIPTEN_KEEPALIVE std::int32_t KeyPassesInField(std::int32_t field, std::int32_t key, std::int32_t selectionStart)
 {
     if (field < 0 || field >= std::int32_t(ParamFields.size())) return 0;
-    std::u16string text(Input.size() / 2, u'\0');
-    std::memcpy(text.data(), Input.data(), text.size() * 2);
-    const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-    return KeyPasses(ParamFields[std::size_t(field)].Filter, char16_t(key), text, selectionStart, separator);
+    return KeyPassesOnInput(ParamFields[std::size_t(field)].Filter, key, selectionStart);
 }
 
 }  // extern "C"

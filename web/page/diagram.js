@@ -1,25 +1,27 @@
 // The analysis diagram on a canvas, as the desktop's: x_min and x_max of each
 // speed of a sweep as discs coloured by regime, the analytic marks (x* and
 // x* ± A as curves, v_H and v_S as vertical lines) and a line of legend for
-// each, two to a row below the plot. A chart of the page (charts.js): the same
+// each, two to a row below the plot. A chart of the page (chart.js): the same
 // automatic scaling, zoom, un-zoom and pan, and the charts' menu and read-out
 // (chart_menu.js) with the sweep's CSV and no checkable entries, as in the
 // window. A left click on a speed (not a drag) names the speed.
-import { Chart, attachDragGestures, tickLabel, ticks } from './charts.js';
+import { Chart } from './chart.js';
+import { ClickDistance, attachDragGestures } from './chart_gestures.js';
+import { Look } from './chart_paint.js';
+import { tickLabel, ticks } from './chart_ticks.js';
+import { SvgContext } from './svg_context.js';
 
 const Top = 36;         // px above the plot area: the title
 const AxisBelow = 40;   // px below it: the x tick labels and the axis title
 const AxisLeft = 22;    // px left of the y tick labels: the axis title
 const Right = 14;
 const LegendRow = 19;
-const TitleFont = 'bold 16px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
 const PenWidth = 1.5;
 const Dashed = [6, 3];              // Qt's dash line at the pen's width
 const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 const DiscRadius = 2.5;
 const CrossHalf = 3.5;
 const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
-const ClickDistance = 10;  // px a press may move and still be a click, as on the desktop
 
 // A point the canvas can take, however far off a deeply zoomed view it lies.
 const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
@@ -148,7 +150,7 @@ export class SweepDiagram extends Chart {
     ctx.fillStyle = '#fff';
     ctx.fillRect(0, 0, this.width, this.height);
     ctx.fillStyle = '#000';
-    ctx.font = TitleFont;
+    ctx.font = Look.titleFont;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'top';
     ctx.fillText(this.row.title, this.width / 2, 8);
@@ -279,86 +281,5 @@ export class SweepDiagram extends Chart {
     const ctx = new SvgContext();
     this.paint(ctx, null, 1);
     return ctx.document(this.width, this.height);
-  }
-}
-
-const escaped = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
-const n = (v) => Math.round(v * 100) / 100;  // a coordinate to a hundredth of a pixel
-const Anchors = { left: 'start', start: 'start', center: 'middle', right: 'end', end: 'end' };
-const Baselines = { top: 'hanging', hanging: 'hanging', middle: 'central', alphabetic: 'auto', bottom: 'text-after-edge' };
-
-// The part of a canvas's 2D context that SweepDiagram.paint uses, writing SVG
-// elements instead of pixels; texts are measured on a real canvas.
-class SvgContext {
-  constructor() {
-    this.measurer = document.createElement('canvas').getContext('2d');
-    Object.assign(this, {
-      fillStyle: '#000', strokeStyle: '#000', lineWidth: 1, font: this.measurer.font, textAlign: 'start', textBaseline: 'alphabetic',
-    });
-    this.dash = [];
-    this.transform = '';  // SVG transform of what follows
-    this.clipId = null;
-    this.clips = [];
-    this.saved = [];
-    this.path = '';
-    this.elements = [];
-  }
-
-  document(width, height) {
-    return [
-      `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">`,
-      ...this.clips, ...this.elements, '</svg>', '',
-    ].join('\n');
-  }
-
-  add(element, attributes, content = null) {
-    let text = `<${element}`;
-    for (const [name, value] of Object.entries(attributes)) if (value !== null) text += ` ${name}="${escaped(value)}"`;
-    if (this.transform) text += ` transform="${this.transform.trim()}"`;
-    if (this.clipId) text += ` clip-path="url(#${this.clipId})"`;
-    this.elements.push(content === null ? `${text}/>` : `${text}>${escaped(content)}</${element}>`);
-  }
-
-  save() {
-    const { fillStyle, strokeStyle, lineWidth, font, textAlign, textBaseline, dash, transform, clipId } = this;
-    this.saved.push({ fillStyle, strokeStyle, lineWidth, font, textAlign, textBaseline, dash, transform, clipId });
-  }
-
-  restore() { Object.assign(this, this.saved.pop()); }
-  translate(x, y) { this.transform += ` translate(${x} ${y})`; }
-  rotate(angle) { this.transform += ` rotate(${(angle * 180) / Math.PI})`; }
-  setLineDash(dash) { this.dash = [...dash]; }
-  measureText(text) {
-    this.measurer.font = this.font;
-    return this.measurer.measureText(text);
-  }
-
-  beginPath() { this.path = ''; }
-  moveTo(x, y) { this.path += `M${n(x)} ${n(y)}`; }
-  lineTo(x, y) { this.path += `L${n(x)} ${n(y)}`; }
-  rect(x, y, width, height) { this.path += `M${n(x)} ${n(y)}h${n(width)}v${n(height)}h${n(-width)}z`; }
-  // Whole circles are all the diagram draws.
-  arc(x, y, r) { this.path += `M${n(x + r)} ${n(y)}A${r} ${r} 0 1 0 ${n(x - r)} ${n(y)}A${r} ${r} 0 1 0 ${n(x + r)} ${n(y)}z`; }
-
-  clip() {
-    this.clipId = `clip${this.clips.length}`;
-    this.clips.push(`<clipPath id="${this.clipId}"><path d="${this.path}"/></clipPath>`);
-  }
-
-  fill() { if (this.path) this.add('path', { d: this.path, fill: this.fillStyle }); }
-  stroke() {
-    if (!this.path) return;
-    this.add('path', {
-      d: this.path, fill: 'none', stroke: this.strokeStyle, 'stroke-width': this.lineWidth,
-      'stroke-dasharray': this.dash.length ? this.dash.join(' ') : null,
-    });
-  }
-
-  fillRect(x, y, width, height) { this.add('rect', { x, y, width, height, fill: this.fillStyle }); }
-  fillText(text, x, y) {
-    this.add('text', {
-      x: n(x), y: n(y), 'text-anchor': Anchors[this.textAlign], 'dominant-baseline': Baselines[this.textBaseline],
-      style: `font: ${this.font}`, fill: this.fillStyle,
-    }, text);
   }
 }

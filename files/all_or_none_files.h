@@ -3,13 +3,12 @@
 // or not at all.
 //
 // Each file is written to a temporary in that directory (anonymous where the
-// file system has O_TMPFILE, else ".oscilator-<8 hex digits>.tmp": short, so
-// that a final name of 255 bytes still works) and flushed to the disk. A set
-// of several files is then recorded as complete in a marker
-// ".oscilator-<8 hex digits>.ready" that names each temporary and its final
-// name, and only then do the temporaries take their names. A failure before
-// the marker removes the temporaries and replaces nothing; after it, what is
-// left is finished by the next writer in the directory (roll forward).
+// file system has O_TMPFILE, else one of the program's own names, see
+// own_names.h) and flushed to the disk. A set of several files is then
+// recorded as complete in a marker (set_marker.h), and only then do the
+// temporaries take their names. A failure before the marker removes the
+// temporaries and replaces nothing; after it, what is left is finished by the
+// next writer in the directory (interrupted_writes.h).
 //
 // A writer holds an advisory lock (flock) on the directory from the moment it
 // starts until its files have their names, so that writers of other instances
@@ -25,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/interrupted_writes.h"
 
 // write(2) as the writer calls it; tests inject failures through it.
 using TWriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
@@ -46,42 +47,6 @@ struct TWriteOptions {
     TStepHook AfterStep;
 };
 
-// "<name>.<8 lower-case hex digits>.tmp": how earlier versions of the program
-// named the temporaries of `name`; such leftovers are removed too.
-bool IsTemporaryOf(std::string_view temporary, std::string_view name);
-
-// Throws TAppError "Cannot create file "<path>". <reason of error>".
-[[noreturn]] void RaiseCannotCreate(const std::string& path, int error);
-
-std::string JoinPath(const std::string& directory, const std::string& name);
-
-// An open directory (O_PATH), closed with its owner.
-class TDirectoryFd {
-public:
-    TDirectoryFd() = default;
-    explicit TDirectoryFd(int fd) : Fd(fd) {}
-    TDirectoryFd(TDirectoryFd&& other) noexcept : Fd(other.Fd) { other.Fd = -1; }
-    TDirectoryFd& operator=(TDirectoryFd&& other) noexcept;
-    ~TDirectoryFd();
-    int Get() const { return Fd; }
-
-private:
-    int Fd = -1;
-};
-
-// Opens the directory at `path`, also when the path is longer than the system
-// takes in one call (component by component). -1 and errno when it cannot.
-int OpenDirectory(const std::string& path);
-
-// True when the directory `fd` has been removed.
-bool IsRemoved(int fd);
-
-// What a killed writer left in the directory `dirFd`: finishes the sets its
-// markers record as complete, then removes the temporaries that no marker
-// names, and those that `alsoStale` accepts. Only when no other writer holds
-// the directory; never throws.
-void FinishInterruptedWrites(int dirFd, const std::function<bool(std::string_view name)>& alsoStale = {});
-
 class TAllOrNoneFiles {
 public:
     // Works in the directory `dirFd` (kept open by the caller), named
@@ -95,7 +60,7 @@ public:
     TAllOrNoneFiles& operator=(const TAllOrNoneFiles&) = delete;
 
     // FinishInterruptedWrites under this writer's lock.
-    void FinishInterrupted(const std::function<bool(std::string_view name)>& alsoStale = {});
+    void FinishInterrupted(const TStaleNameTest& alsoStale = {});
 
     // Whether anything has the name `name` in the directory.
     bool Exists(const std::string& name) const;

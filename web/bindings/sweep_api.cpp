@@ -2,7 +2,7 @@
 // its own beside the core, so the page's core stays as it is. The page loads
 // it once for the analysis panel (its inputs, checks, marks, read-outs and
 // CSV) and once in each Web Worker, which computes a part of a sweep.
-// Texts come in through the input area as in web/core_api.cpp; rows cross
+// Texts come in through the input area as in core_api.cpp; rows cross
 // as packed doubles (RowDoubles per row) with their messages beside them.
 // While a part or stretch runs, the module's onProgress(laneSteps) is called
 // after every few thousand steps, so that a worker can tell the page how far it is.
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -19,10 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/error_box_text.h"
-#include "frontend/key_filter.h"
-#include "model/app_error.h"
 #include "model/param_table.h"
+#include "runs/memory_sinks.h"
 #include "runs/number_text.h"
 #include "sweep/diagram_table.h"
 #include "sweep/lanes.h"
@@ -30,7 +27,8 @@
 #include "sweep/sweep_csv.h"
 #include "sweep/sweep_marks.h"
 #include "sweep/sweep_texts.h"
-#include "web/json_text.h"
+#include "web/bindings/binding_io.h"
+#include "web/bindings/json_text.h"
 
 namespace {
 
@@ -38,8 +36,6 @@ namespace {
 // after the last step, and the regime's number (TSweepRegime).
 constexpr std::size_t RowDoubles = 9;
 
-std::string Input;   // filled by the page before each call
-std::string Output;  // a text the last call made
 std::vector<double> Numbers;
 std::vector<TSweepRow> Rows;  // of the last part run here
 std::optional<TSweepRequest> Request;  // the last request that passed the checks
@@ -74,31 +70,6 @@ std::int32_t PackRows()
     return std::int32_t(Rows.size());
 }
 
-struct TInputReader {
-    std::size_t At = 0;
-    std::uint32_t Word()
-    {
-        std::uint32_t value = 0;
-        if (At + 4 <= Input.size()) std::memcpy(&value, Input.data() + At, 4);
-        At += 4;
-        return value;
-    }
-    std::string_view Text()
-    {
-        const std::uint32_t length = Word();
-        const std::string_view text = At < Input.size() ? std::string_view(Input).substr(At, length) : std::string_view();
-        At += text.size();
-        return text;
-    }
-    double Number()
-    {
-        double value = 0;
-        if (At + 8 <= Input.size()) std::memcpy(&value, Input.data() + At, 8);
-        At += 8;
-        return value;
-    }
-};
-
 // Rows written by the page: their count, RowDoubles doubles each, then each
 // row's message as a length-prefixed text.
 std::vector<TSweepRow> ReadRows(TInputReader& reader)
@@ -119,16 +90,6 @@ std::vector<TSweepRow> ReadRows(TInputReader& reader)
     return rows;
 }
 
-struct TRecordingBox final : TMessageBox {
-    std::string Shown;
-    bool Called = false;
-    void Show(std::string_view text) override
-    {
-        Shown = text;
-        Called = true;
-    }
-};
-
 // The eight field texts and the four sweep texts from the input area.
 std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box)
 {
@@ -139,6 +100,9 @@ std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& 
     for (std::string* text : {&sweep.From, &sweep.To, &sweep.Count, &sweep.Steps}) *text = reader.Text();
     return ReadSweepRequest(fields, sweep, mode, box);
 }
+
+// The message the request's checks showed, if any.
+std::string LastShown(const TRecordingBox& box) { return box.Shown.empty() ? std::string() : box.Shown.back(); }
 
 TSweepMode ModeOf(std::int32_t mode)
 {
@@ -207,24 +171,9 @@ std::string TablesJson()
     return json;
 }
 
-// The error box's text of an exception, as the window's error box shows it.
-std::string ErrorText(const std::exception* error)
-{
-    return ErrorBoxDisplayText(ErrorBoxText(error ? MessageOf(*error) : std::string("Unknown error")));
-}
-
 }  // namespace
 
 extern "C" {
-
-// A buffer of `size` bytes for the next call's input; valid until that call.
-EMSCRIPTEN_KEEPALIVE char* InputArea(std::int32_t size)
-{
-    Input.assign(std::size_t(size), '\0');
-    return Input.data();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* OutputText() { return Output.data(); }
 
 // Start-up: the decimal separator, and as JSON what the panel and its diagram
 // are built from.
@@ -242,10 +191,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t KeyPassesInSweepInput(std::int32_t input, std:
                                                         std::int32_t selectionStart)
 {
     if (input < 0 || input >= std::int32_t(SweepInputs.size())) return 0;
-    std::u16string text(Input.size() / 2, u'\0');
-    std::memcpy(text.data(), Input.data(), text.size() * 2);
-    const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-    return KeyPasses(SweepInputs[std::size_t(input)].Filter, char16_t(key), text, selectionStart, separator);
+    return KeyPassesOnInput(SweepInputs[std::size_t(input)].Filter, key, selectionStart);
 }
 
 // "Spustiť": input area = the eight field texts, then the four sweep texts;
@@ -261,14 +207,14 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ReadRequest(std::int32_t mode)
     try {
         Request = ReadRequestFromInput(ModeOf(mode), box);
     } catch (const std::exception& e) {
-        Output = ErrorText(&e);
+        Output = ErrorBoxTextOf(&e);
         return 2;
     } catch (...) {
-        Output = ErrorText(nullptr);
+        Output = ErrorBoxTextOf(nullptr);
         return 2;
     }
     if (!Request) {
-        Output = box.Shown;
+        Output = LastShown(box);
         return 1;
     }
     return 0;
@@ -323,13 +269,13 @@ EMSCRIPTEN_KEEPALIVE std::int32_t RunPart(std::int32_t mode, std::int32_t first,
     try {
         const std::optional<TSweepRequest> request = ReadRequestFromInput(ModeOf(mode), box);
         if (!request) {
-            Output = box.Shown;
+            Output = LastShown(box);
             return -1;
         }
         StartControl();
         Rows = RunSweepPart(*request, std::size_t(std::max(first, 0)), std::size_t(std::max(last, 0)), &Control);
     } catch (const std::exception& e) {
-        Output = ErrorText(&e);
+        Output = ErrorBoxTextOf(&e);
         return -1;
     }
     return PackRows();
@@ -345,9 +291,9 @@ EMSCRIPTEN_KEEPALIVE std::int32_t BeginContinued(std::int32_t mode)
     TRecordingBox box;
     try {
         Continued = ReadRequestFromInput(ModeOf(mode), box);
-        if (!Continued) Output = box.Shown;
+        if (!Continued) Output = LastShown(box);
     } catch (const std::exception& e) {
-        Output = ErrorText(&e);
+        Output = ErrorBoxTextOf(&e);
     }
     return Continued ? 0 : -1;
 }

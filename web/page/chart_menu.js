@@ -1,11 +1,11 @@
 // The charts' menu and the ways to it: a right click that does not move (a
-// right drag still pans), a long press of a finger (charts.js), or the
+// right drag still pans), a long press of a finger (chart_gestures.js), or the
 // context-menu key or Shift+F10 on a focused chart. Escape un-zooms a focused
 // chart, and the pointer (or a finger) resting near a point shows its values
 // after the hints' delay. One menu serves the four charts; it watches them
 // from outside, so their zoom and pan stay as they are.
 import { showBox } from './boxes.js';
-import { ClickDistance } from './charts.js';
+import { ClickDistance } from './chart_gestures.js';
 import { download, stampOf } from './downloads.js';
 
 const ReadoutDelay = 250;      // ms the pointer rests before the read-out shows, as a hint does

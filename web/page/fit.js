@@ -7,7 +7,7 @@
 // On a touch screen the fields and buttons are at least 24 x 24 CSS pixels
 // as shown: they grow, and the column of controls spreads downwards so that
 // they stay apart.
-import { Chart } from './charts.js';
+import { Chart } from './chart.js';
 
 const TouchTarget = 24;  // CSS pixels as shown (WCAG 2.2 target size, minimum)
 const RowGap = 3;        // px between grown controls

@@ -1,0 +1,10 @@
+// The core's tables as JSON for the page, which builds its controls from them.
+#pragma once
+
+#include <string>
+
+// The fields in field order: control, parameter, label, texts, filter, place, tab stop.
+std::string FieldsJson();
+
+// The charts in slot order, with the sizes and thresholds beside them.
+std::string ChartsJson();
