@@ -42,7 +42,7 @@ std::optional<std::size_t> NearestWithin(std::size_t first, std::size_t last, Di
 // point drawn nearest within `radius` among those whose pixel lies in
 // `readable` (the plot area, its edge pixels included). `xAt(i)` and `yAt(i)`
 // give point i of `count`, sorted by ascending x, so only the strip of x
-// within the radius is looked at: a binary search and a scan of the strip.
+// within the radius is looked at: two binary searches and a scan of the strip.
 template <class XAt, class YAt>
 std::optional<std::size_t> NearestPoint(std::size_t count, XAt&& xAt, YAt&& yAt, const TAxisScale& x,
                                         const TAxisScale& y, const TPixelBox& readable, TPixelPoint at,
@@ -73,6 +73,30 @@ std::optional<std::size_t> NearestPoint(std::size_t count, XAt&& xAt, YAt&& yAt,
         radius);
 }
 
-// The same over points given as two arrays.
-std::optional<std::size_t> NearestPoint(std::span<const double> xs, std::span<const double> ys, const TAxisScale& x,
-                                        const TAxisScale& y, const TPixelBox& readable, TPixelPoint at);
+// What a resting pointer reads on a chart: the marked point, which lies over
+// the points, where the pointer is within ReadoutRadius of it; else the point
+// NearestPoint finds; else nothing.
+struct TReadTarget {
+    enum { Nothing, Mark, Point } What = Nothing;
+    std::size_t Index = 0;  // of the point
+};
+
+template <class XAt, class YAt>
+TReadTarget ReadTargetAt(std::optional<TPixelPoint> mark, std::size_t count, XAt&& xAt, YAt&& yAt,
+                         const TAxisScale& x, const TAxisScale& y, const TPixelBox& readable, TPixelPoint at)
+{
+    if (mark && WithinReadout(*mark, at)) return {TReadTarget::Mark};
+    const std::optional<std::size_t> nearest = NearestPoint(count, xAt, yAt, x, y, readable, at);
+    if (!nearest) return {};
+    return {TReadTarget::Point, *nearest};
+}
+
+// The same over points given as two arrays, the mark at `mark` on the
+// chart's axes (its pixel computed from its values).
+TReadTarget ReadTargetAt(std::optional<TPixelPoint> markValues, std::span<const double> xs, std::span<const double> ys,
+                         const TAxisScale& x, const TAxisScale& y, const TPixelBox& readable, TPixelPoint at);
+
+// The speed of the analysis diagram a pointer at pixel `at` along the speed
+// axis reads: of the speeds drawn at `pixels`, the nearest within
+// ReadoutRadius; of two as near, the later.
+std::optional<std::size_t> NearestAlongAxis(std::span<const double> pixels, double at);

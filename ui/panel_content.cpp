@@ -1,6 +1,5 @@
 #include "ui/panel_content.h"
 
-#include "model/chart_readout.h"
 #include "ui/chart_panel.h"
 #include "ui/point_readout.h"
 #include "ui/points_csv.h"
@@ -14,14 +13,10 @@ TChartContent PanelContent(const TChartPanel& chart, const TChartRow& row)
         [&chart, x, y](QPoint pos) -> std::optional<TReadout> {
             const int r = int(ReadoutRadius);
             const QRect around(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
-            // The mark lies over the points, so it is read first.
-            if (const auto& mark = chart.Mark()) {
-                const TPixelPoint at{chart.xAxis->coordToPixel(mark->At.x()), chart.yAxis->coordToPixel(mark->At.y())};
-                if (WithinReadout(at, {double(pos.x()), double(pos.y())})) return TReadout{mark->Readout, around};
-            }
-            const std::optional<int> nearest = NearestPoint(chart, pos);
-            if (!nearest) return std::nullopt;
-            return TReadout{ReadoutText(chart.PointAt(*nearest), x, y), around};
+            const TReadTarget target = ReadTargetOf(chart, pos);
+            if (target.What == TReadTarget::Mark) return TReadout{chart.Mark()->Readout, around};
+            if (target.What == TReadTarget::Nothing) return std::nullopt;
+            return TReadout{ReadoutText(chart.PointAt(int(target.Index)), x, y), around};
         },
     };
 }

@@ -7,10 +7,15 @@
 
 #include <optional>
 
+#include "model/chart_readout.h"
+
 class TChartPanel;
 
-// The index of the point the pointer at `pos` (chart pixels) reads, among
-// the points inside the plot area, its edge pixels included.
+// What the pointer at `pos` (chart pixels) reads: the rest state's mark, or
+// a point inside the plot area (its edge pixels included).
+TReadTarget ReadTargetOf(const TChartPanel& chart, QPointF pos);
+
+// The index of the point the pointer at `pos` reads, the mark aside.
 std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos);
 
 // "čas = 12.3, súradnica = 4.5678": the values with six significant digits.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/chart_readout.h"
 #include "sweep/diagram_table.h"
@@ -145,14 +146,11 @@ void TSweepDiagram::ShowMarks(const TModelParams& params, double from, double to
     PlaceVertical(StickSlipLine, StickSlipKey, StickSlipSpeed(params));
 }
 
-// The pointer reads a speed as it reads a chart's point, along the speed axis alone.
 std::optional<std::size_t> TSweepDiagram::RowAt(QPoint pos) const
 {
-    return NearestWithin(
-        0, Shown.size(),
-        [&](std::size_t i) -> std::optional<double> {
-            if (!Shown[i].Done()) return std::nullopt;
-            return std::abs(xAxis->coordToPixel(Shown[i].Speed) - pos.x());
-        },
-        ReadoutRadius);
+    std::vector<double> pixels;
+    pixels.reserve(Shown.size());
+    for (const TSweepRow& row : Shown)  // a row not finished is not drawn, and reads as nothing
+        pixels.push_back(row.Done() ? xAxis->coordToPixel(row.Speed) : std::numeric_limits<double>::quiet_NaN());
+    return NearestAlongAxis(pixels, pos.x());
 }

@@ -67,7 +67,13 @@ TEST(ChartGestures, ScalesMapValuesToPixelsAndBack)
 
 class ChartReadout : public testing::Test {
 protected:
-    std::optional<std::size_t> At(TPixelPoint pixel) const { return NearestPoint(Xs, Ys, X, Y, Readable, pixel); }
+    std::optional<std::size_t> At(TPixelPoint pixel) const
+    {
+        const TReadTarget target = ReadTargetAt(std::nullopt, Xs, Ys, X, Y, Readable, pixel);
+        if (target.What == TReadTarget::Nothing) return std::nullopt;
+        EXPECT_EQ(target.What, TReadTarget::Point);
+        return target.Index;
+    }
     TPixelPoint PixelOf(std::size_t i) const { return {X.ToPixel(Xs[i]), Y.ToPixel(Ys[i])}; }
 
     // One value a pixel apart on both axes (powers of two: exact pixels).
@@ -102,6 +108,32 @@ TEST_F(ChartReadout, ReadsTheNearestPointWithinTheRadiusTheLastOfEquals)
     for (const TCase& c : cases) EXPECT_EQ(At(c.At), c.Expected) << c.Name;
     EXPECT_TRUE(WithinReadout({100, 100}, {100 + ReadoutRadius, 100}));
     EXPECT_FALSE(WithinReadout({100, 100}, {104.3, 104.3}));
+}
+
+TEST_F(ChartReadout, TheMarkLiesOverThePointsAndIsReadFirst)
+{
+    // The mark on point 3's spot, and 5 px beside it.
+    const TPixelPoint onPoint = PixelOf(3);
+    for (const double dx : {0.0, 5.0}) {
+        const TPixelPoint mark{Xs[3] + dx, Ys[3]};
+        const TReadTarget target = ReadTargetAt(mark, Xs, Ys, X, Y, Readable, onPoint);
+        EXPECT_EQ(target.What, TReadTarget::Mark) << dx;
+    }
+    // Beyond its reach the points are read as ever.
+    const TReadTarget beside = ReadTargetAt(TPixelPoint{Xs[3] + 7, Ys[3]}, Xs, Ys, X, Y, Readable, onPoint);
+    EXPECT_EQ(beside.What, TReadTarget::Point);
+    EXPECT_EQ(beside.Index, 4u);
+}
+
+TEST(ChartReadoutAlongAnAxis, ReadsTheNearestSpeedWithinTheRadiusTheLaterOfEquals)
+{
+    const double nan = std::nan("");
+    const std::vector<double> pixels{100, 108, 112, nan, 300};
+    EXPECT_EQ(NearestAlongAxis(pixels, 101), 0u);
+    EXPECT_EQ(NearestAlongAxis(pixels, 110), 2u);  // 2 px from both: the later
+    EXPECT_EQ(NearestAlongAxis(pixels, 294), 4u);
+    EXPECT_EQ(NearestAlongAxis(pixels, 293), std::nullopt);
+    EXPECT_EQ(NearestAlongAxis(pixels, 200), std::nullopt);  // nothing drawn there
 }
 
 TEST_F(ChartReadout, LooksOnlyAtTheStripOfXWithinTheRadius)
