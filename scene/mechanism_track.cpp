@@ -1,0 +1,37 @@
+#include "scene/mechanism_track.h"
+
+#include <algorithm>
+
+#include "model/oscillator_law.h"
+#include "model/rest_state.h"
+
+TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajectory, int lastIndex)
+{
+    TMechanismTrack track;
+    track.Params = params;
+    track.MainRun = true;
+    const std::size_t count = std::size_t(std::clamp(lastIndex + 1, 0, MaxSteps + 1));
+    track.T.assign(trajectory.Time.begin(), trajectory.Time.begin() + std::ptrdiff_t(count));
+    track.X.assign(trajectory.Position.begin(), trajectory.Position.begin() + std::ptrdiff_t(count));
+    track.V.assign(trajectory.Velocity.begin(), trajectory.Velocity.begin() + std::ptrdiff_t(count));
+    return track;
+}
+
+TSceneState StateAt(const TMechanismTrack& track, std::size_t index)
+{
+    return {track.T.at(index), track.X.at(index), track.V.at(index)};
+}
+
+std::optional<double> RestPositionOf(const TModelParams& params)
+{
+    const std::optional<TRestState> rest = RestStateOf(params);
+    if (!rest) return std::nullopt;
+    return rest->Position;
+}
+
+double SpringForce(const TModelParams& params, double x) { return -params.SpringConstant * x; }
+
+double FrictionForce(const TModelParams& params, double v)
+{
+    return -FrictionOf<TCheckNothing>(OscillatorLawOf(params), v - params.TransportVelocity);
+}

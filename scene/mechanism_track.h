@@ -1,0 +1,38 @@
+#pragma once
+// What the mechanism plays: the states of one trajectory and its parameters.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "model/model_params.h"
+#include "runs/sim_state.h"
+
+struct TMechanismTrack {
+    TModelParams Params;  // SpringRatio set
+    std::vector<double> T, X, V;
+    // The last state is the loop's end, which the first begins again (whole
+    // periods of a settled motion).
+    bool Periodic = false;
+    // The main window's run: its charts ring the state shown.
+    bool MainRun = false;
+
+    std::size_t Count() const { return X.size(); }
+    bool Empty() const { return X.empty(); }
+};
+
+// States 0 ... lastIndex of a run's trajectory (0 the rest it starts from).
+TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajectory, int lastIndex);
+
+// One state of a track.
+struct TSceneState {
+    double T = 0, X = 0, V = 0;
+};
+TSceneState StateAt(const TMechanismTrack& track, std::size_t index);
+
+// x*, where the rest state exists.
+std::optional<double> RestPositionOf(const TModelParams& params);
+
+// The forces on the block: the spring's -k x and the friction's -F(v - v0)
+// (the friction law of the runs, unchecked: a picture never raises).
+double SpringForce(const TModelParams& params, double x);
+double FrictionForce(const TModelParams& params, double v);
