@@ -10,7 +10,8 @@ TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajec
     TMechanismTrack track;
     track.Params = params;
     track.MainRun = true;
-    const std::size_t count = std::size_t(std::clamp(lastIndex + 1, 0, MaxSteps + 1));
+    if (lastIndex < 1) return track;  // no step shown: nothing to play
+    const std::size_t count = std::size_t(std::min(lastIndex, MaxSteps) + 1);
     track.T.assign(trajectory.Time.begin(), trajectory.Time.begin() + std::ptrdiff_t(count));
     track.X.assign(trajectory.Position.begin(), trajectory.Position.begin() + std::ptrdiff_t(count));
     track.V.assign(trajectory.Velocity.begin(), trajectory.Velocity.begin() + std::ptrdiff_t(count));
@@ -34,4 +35,16 @@ double SpringForce(const TModelParams& params, double x) { return -params.Spring
 double FrictionForce(const TModelParams& params, double v)
 {
     return -FrictionOf<TCheckNothing>(OscillatorLawOf(params), v - params.TransportVelocity);
+}
+
+double TrackColumn(const TMechanismTrack& track, TTrajectoryColumn column, std::size_t index)
+{
+    switch (column) {
+    case TTrajectoryColumn::Time: return track.T.at(index);
+    case TTrajectoryColumn::Position: return track.X.at(index);
+    case TTrajectoryColumn::Velocity: return track.V.at(index);
+    case TTrajectoryColumn::RelVelocity: return track.V.at(index) - track.Params.TransportVelocity;
+    case TTrajectoryColumn::Friction: break;
+    }
+    return -FrictionForce(track.Params, track.V.at(index));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/chart_table.h"
 #include "model/model_params.h"
 #include "runs/sim_state.h"
 
@@ -20,7 +21,8 @@ struct TMechanismTrack {
     bool Empty() const { return X.empty(); }
 };
 
-// States 0 ... lastIndex of a run's trajectory (0 the rest it starts from).
+// States 0 ... lastIndex of a run's trajectory (0 the rest it starts from);
+// none where no step is shown (lastIndex 0).
 TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajectory, int lastIndex);
 
 // One state of a track.
@@ -36,3 +38,7 @@ std::optional<double> RestPositionOf(const TModelParams& params);
 // (the friction law of the runs, unchecked: a picture never raises).
 double SpringForce(const TModelParams& params, double x);
 double FrictionForce(const TModelParams& params, double v);
+
+// A chart's column at state `index`, as the run derives it: w = v - v0 and
+// the log's f() = F(w).
+double TrackColumn(const TMechanismTrack& track, TTrajectoryColumn column, std::size_t index);

@@ -21,6 +21,9 @@ inline constexpr std::uint32_t SpringArrowColour = 0x0072B2;
 inline constexpr std::uint32_t FrictionArrowColour = 0xD55E00;
 inline constexpr std::uint32_t RestMarkColour = 0x009E73;
 
+// The ring round the state shown on the main window's charts (not in the picture).
+inline constexpr std::uint32_t ChartRingColour = 0xE69F00;
+
 // Every colour the picture uses, so that a frame drawn without smoothing
 // needs no other (the GIF's palette).
 inline constexpr std::array<std::uint32_t, 11> SceneColours = {
