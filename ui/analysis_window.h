@@ -19,6 +19,7 @@
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
 #include "ui/edit_field.h"
+#include "ui/settled_motion_view.h"
 #include "ui/sweep_diagram.h"
 
 // What the analysis window takes from the main window.
@@ -28,6 +29,8 @@ struct TAnalysisHost {
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
     TChartMenuHost* ChartMenus = nullptr;            // the diagram's menu shares the charts'
+    // "Prehrať" of the settled motion; the button is hidden without it.
+    std::function<void(const TSettledMotion&)> PlaySettledMotion;
 };
 
 class TAnalysisWindow final : public QWidget {
@@ -44,6 +47,8 @@ public:
 
     TSweepDiagram* Diagram() const { return Plot; }
     TChartMenu* DiagramMenu() const { return Menu; }
+    // Shown once a speed is clicked.
+    TSettledMotionView* SettledMotion() const { return Settled; }
 
 signals:
     // The sweep's rows are drawn (at its end, or after a cancel).
@@ -60,6 +65,8 @@ private:
     void End(std::vector<TSweepRow> rows);
     void ShowProgress();
     void SetRunning(bool running);
+    void ShowSettledMotion(double speed);
+    void HideSettledMotion();
 
     TAnalysisHost Host;
     std::array<TEditField*, 4> Inputs{};  // from, to, count, steps
@@ -69,12 +76,14 @@ private:
     QProgressBar* Progress = nullptr;
     TSweepDiagram* Plot = nullptr;
     TChartMenu* Menu = nullptr;
+    TSettledMotionView* Settled = nullptr;
 
     // The sweep under way: its thread, what it shares with this window, and
     // what it was asked for.
     std::thread Worker;
     std::unique_ptr<TSweepControl> Control;
     TSweepRequest Request;
+    TSweepRequest Drawn;  // the one whose rows the diagram shows
     QTimer ProgressTimer;
     bool Fitted = false;  // the first show has fitted the window to its screen
 };
