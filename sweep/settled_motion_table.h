@@ -22,7 +22,7 @@ inline constexpr std::string_view SettledAxisVelocity = "rýchlosť v [m/s]";
 inline constexpr std::string_view SettledAxisTime = "čas t [s]";
 // Each chart's size as first shown (the window lets them grow).
 inline constexpr int SettledChartWidth = 290;
-inline constexpr int SettledChartHeight = 230;
+inline constexpr int SettledChartHeight = 250;
 
 // The stretches where the mass slips and where the belt carries it, and the
 // rest state x* (marked as the diagram marks it), with their legend words.

@@ -106,7 +106,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
     connect(StartButton, &QPushButton::clicked, this, &TAnalysisWindow::Start);
     connect(CancelButton, &QPushButton::clicked, this, &TAnalysisWindow::Cancel);
     connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) {
-        ShowSettledMotion(speed);
+        ShowSettledMotionAt(speed);
         Host.RunWithSpeed(speed);
     });
     connect(&ProgressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
@@ -182,12 +182,16 @@ void TAnalysisWindow::SetRunning(bool running)
     CancelButton->setEnabled(running);
 }
 
-void TAnalysisWindow::ShowSettledMotion(double speed)
+void TAnalysisWindow::ShowSettledMotionAt(double speed)
 {
     const std::vector<TSweepRow>& rows = Plot->Rows();
     const auto row = std::find_if(rows.begin(), rows.end(), [speed](const TSweepRow& r) { return r.Speed == speed; });
-    if (row == rows.end()) return;
-    Settled->Show(Drawn, *row);
+    if (row != rows.end()) ShowSettledMotion(Drawn, *row);
+}
+
+void TAnalysisWindow::ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row)
+{
+    Settled->Show(request, row);
     if (!Settled->isHidden()) return;
     // The window grows by the part, as far as its screen lets it.
     Settled->show();

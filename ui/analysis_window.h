@@ -49,6 +49,9 @@ public:
     TChartMenu* DiagramMenu() const { return Menu; }
     // Shown once a speed is clicked.
     TSettledMotionView* SettledMotion() const { return Settled; }
+    // Shows the settled motion at `row`'s speed of a sweep of `request`
+    // beside the diagram (a click on a speed does this).
+    void ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row);
 
 signals:
     // The sweep's rows are drawn (at its end, or after a cancel).
@@ -65,7 +68,7 @@ private:
     void End(std::vector<TSweepRow> rows);
     void ShowProgress();
     void SetRunning(bool running);
-    void ShowSettledMotion(double speed);
+    void ShowSettledMotionAt(double speed);
     void HideSettledMotion();
 
     TAnalysisHost Host;
