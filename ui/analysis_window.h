@@ -28,7 +28,6 @@ struct TAnalysisHost {
     std::function<void(double speed)> RunWithSpeed;  // into the belt-speed field, then "Vykresli"
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
-    TChartMenuHost* ChartMenus = nullptr;            // the diagram's menu shares the charts'
     // "Prehrať" of the settled motion; the button is hidden without it.
     std::function<void(const TSettledMotion&)> PlaySettledMotion;
 };
@@ -36,7 +35,9 @@ struct TAnalysisHost {
 class TAnalysisWindow final : public QWidget {
     Q_OBJECT
 public:
-    TAnalysisWindow(TAnalysisHost host, QWidget* parent);
+    // The menus of the diagram and of the settled motion share `chartMenus` with
+    // the main window's charts.
+    TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent);
     ~TAnalysisWindow() override;
 
     // "Spustiť": reads and checks the inputs, then starts the sweep.

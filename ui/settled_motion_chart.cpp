@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "model/chart_readout.h"
 #include "sweep/settled_motion_table.h"
 #include "ui/fonts.h"
-#include "ui/point_readout.h"
 #include "ui/qt_text.h"
 
 namespace {
@@ -125,19 +125,22 @@ std::optional<TReadout> TSettledMotionChart::ReadoutAt(QPoint pos) const
     if (!Shown || !axisRect()->rect().contains(pos)) return std::nullopt;
     const int r = int(ReadoutRadius);
     const QRect around(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
-    const auto distance = [&](QPointF value) {
-        return std::hypot(xAxis->coordToPixel(value.x()) - pos.x(), yAxis->coordToPixel(value.y()) - pos.y());
+    const TPixelPoint at{double(pos.x()), double(pos.y())};
+    const auto pixelOf = [this](QPointF value) {
+        return TPixelPoint{xAxis->coordToPixel(value.x()), yAxis->coordToPixel(value.y())};
     };
     // The mark lies over the curves, so it is read first.
     if (Kind == TSettledChartKind::Phase && Shown->RestPosition &&
-        distance(QPointF(*Shown->RestPosition, 0)) <= ReadoutRadius)
+        WithinReadout(pixelOf(QPointF(*Shown->RestPosition, 0)), at))
         return TReadout{QtText(SettledRestText(*Shown)), around};
-    std::optional<std::size_t> nearest;
-    double nearestDistance = ReadoutRadius;
-    for (std::size_t i = 0; i < Shown->T.size(); ++i) {
-        const double d = distance(PointOf(i));
-        if (d <= nearestDistance) nearest = i, nearestDistance = d;
-    }
+    // A phase portrait is not sorted by x: every state is looked at.
+    const std::optional<std::size_t> nearest = NearestWithin(
+        0, Shown->T.size(),
+        [&](std::size_t i) -> std::optional<double> {
+            const TPixelPoint p = pixelOf(PointOf(i));
+            return std::hypot(p.X - at.X, p.Y - at.Y);
+        },
+        ReadoutRadius);
     if (!nearest) return std::nullopt;
     return TReadout{QtText(SettledStateText(*Shown, *nearest)), around};
 }

@@ -194,9 +194,8 @@ TEST(SettledMotionPlay, PrehratHandsTheMotionToTheHost)
     host.RunWithSpeed = [](double) {};
     host.MessageBox = &messages;
     host.ErrorBox = &errors;
-    host.ChartMenus = &menus;
     host.PlaySettledMotion = [&](const TSettledMotion& motion) { played.push_back(motion.T.size()); };
-    TAnalysisWindow window(std::move(host), nullptr);
+    TAnalysisWindow window(std::move(host), menus, nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const char* const texts[] = {"5", "25", "21", "30000"};

@@ -9,13 +9,13 @@
 import { Chart } from './chart.js';
 import { AxisBelow, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
+import { ReadoutRadius } from './chart_readout.js';
 import { SvgContext } from './svg_context.js';
 
 const PenWidth = 1.5;
 const Dashed = [6, 3];  // Qt's dash line at the pen's width
 const LegendHeight = 24;
 const RestRadius = 4.5;  // the ringed cross, 9 px across as the desktop's
-const ReadoutRadius = 6;  // px from a state within which the pointer reads it
 
 export class SettledChart extends Chart {
   // `tables`: the part's tables (SettledTables); `kind`: 'phase' or 'time';
