@@ -15,6 +15,7 @@
 #include "model/param_table.h"
 #include "sweep/settled_motion_table.h"
 #include "sweep/sweep_csv.h"
+#include "ui/chart_export.h"
 
 namespace {
 
@@ -141,25 +142,54 @@ TEST_F(SettledMotionTest, ItsChartsHaveTheMenuWithTheMotionsCsvAndTheReadout)
     EXPECT_EQ(part->PhaseMenu()->Content().ReadoutAt(rest)->Text, QStringLiteral("x* = 3.981"));
 }
 
-// The diagram's picture and CSV, and the main window's log and bitmaps, are
-// the same bytes with the part shown as without it.
+// What "Ulož" saves (the four bitmaps and the log), the charts' exports (PNG,
+// SVG and the points' CSV of the main window's charts and of the diagram)
+// are the same bytes with the part shown as without it.
 TEST_F(SettledMotionTest, TheWindowsOtherOutputsAreTheSameWithThePartShown)
 {
     Sweep();
     Edit3->setText(QStringLiteral("10"));
     Click(Button1);
-    std::array<std::string, 4> bitmaps;
-    for (int c = 0; c < 4; ++c) bitmaps[c] = Charts[c]->BmpBytes();
-    const std::string log = Log();
-    const QByteArray diagramImage = ImageBytes(Window->Diagram()->RenderImage(2));
-    const std::string diagramCsv = SweepCsv(Window->Diagram()->Rows());
+    struct TOutputs {
+        std::array<std::string, 4> Bitmaps, Csvs;
+        std::array<QByteArray, 4> Pngs, Svgs;
+        std::string Log;
+        QByteArray DiagramImage, DiagramPng, DiagramSvg;
+        std::string DiagramCsv;
+    };
+    const auto outputs = [this] {
+        TOutputs o;
+        for (int c = 0; c < 4; ++c) {
+            o.Bitmaps[c] = Charts[c]->BmpBytes();
+            o.Csvs[c] = Form->ChartMenu(c + 1)->Content().Csv();
+            o.Pngs[c] = ChartPng(*Charts[c], 2);
+            o.Svgs[c] = ChartSvg(*Charts[c]);
+        }
+        o.Log = Log();
+        o.DiagramImage = ImageBytes(Window->Diagram()->RenderImage(2));
+        o.DiagramPng = ChartPng(*Window->Diagram(), 2);
+        o.DiagramSvg = ChartSvg(*Window->Diagram());
+        o.DiagramCsv = Window->DiagramMenu()->Content().Csv();
+        return o;
+    };
+    const TOutputs before = outputs();
 
-    ClickSpeed(5);
+    ClickSpeed(5);  // 10 m/s: the main window runs it again
     ASSERT_TRUE(Window->SettledMotion()->isVisible());
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(Charts[c]->BmpBytes(), bitmaps[c]) << c;
-    EXPECT_EQ(Log(), log);
-    EXPECT_EQ(ImageBytes(Window->Diagram()->RenderImage(2)), diagramImage);
-    EXPECT_EQ(SweepCsv(Window->Diagram()->Rows()), diagramCsv);
+    ASSERT_EQ(Window->SettledMotion()->Motion().Speed(), 10);
+    const TOutputs after = outputs();
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(after.Bitmaps[c], before.Bitmaps[c]) << c;
+        EXPECT_EQ(after.Csvs[c], before.Csvs[c]) << c;
+        EXPECT_EQ(after.Pngs[c], before.Pngs[c]) << c;
+        EXPECT_EQ(after.Svgs[c], before.Svgs[c]) << c;
+    }
+    EXPECT_EQ(after.Log, before.Log);
+    EXPECT_EQ(after.DiagramImage, before.DiagramImage);
+    EXPECT_EQ(after.DiagramPng, before.DiagramPng);
+    EXPECT_EQ(after.DiagramSvg, before.DiagramSvg);
+    EXPECT_EQ(after.DiagramCsv, before.DiagramCsv);
+    EXPECT_EQ(after.DiagramCsv, SweepCsv(Window->Diagram()->Rows()));
 }
 
 // A speed whose numbers left the double range: the part says so, and the
