@@ -3,14 +3,15 @@
 // still runs the page), its numbers against the native engine (the
 // downloaded CSV byte for byte, computed in this run), its read-outs, the
 // charts' menu and read-out, the keys and touches of the diagram, an
-// overflowing speed, and a new sweep that takes it away.
+// overflowing speed, a new sweep that takes it away, and the page's other
+// downloads the same bytes with the part shown.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { bytesOf, fieldsOf, menuOpen, pasteInto } from './chart_helpers.mjs';
+import { bytesOf, fieldsOf, menuOpen, openMenu, pasteInto } from './chart_helpers.mjs';
 import { browserForTests, launchBrowser, memoText, openPage, root, servePage, StartTexts } from './harness.mjs';
 
 const session = browserForTests();
@@ -116,6 +117,56 @@ test('a click on a speed shows its settled motion, the native engine\'s numbers 
   // A new sweep takes the part away: it belonged to the diagram before.
   await sweepIn(page, ['5', '25', '21', '2000']);
   assert.equal(await settledShown(page), false);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every download of the page but the part's: "Ulož"'s five files (by the
+// part of their names after the stamp) and each main chart's and the
+// diagram's PNG, SVG and CSV. The panel lies over the main window: its
+// buttons and charts are reached by the keyboard.
+async function otherDownloads(page) {
+  const files = {};
+  const downloads = [];
+  const collect = (download) => downloads.push(download);
+  page.on('download', collect);
+  await page.focus('#Button2');
+  await page.keyboard.press('Enter');
+  const deadline = Date.now() + 5000;
+  while (downloads.length < 5 && Date.now() < deadline) await page.waitForTimeout(50);
+  page.off('download', collect);
+  for (const download of downloads) files[download.suggestedFilename().slice(13)] = await bytesOf(download);
+  for (const [entry, format] of [['savePicture', null], ['savePicture', 'svg'], ['savePoints', null]]) {
+    for (const slot of [1, 2, 3, 4]) {
+      await openMenu(page, slot, { key: 'ContextMenu' });
+      await page.click(`#ChartMenu [data-entry="${entry}"]`);
+      await page.waitForSelector('#SaveBox[open]');
+      if (format) await page.selectOption('#SaveBox [name="format"]', format);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+      files[`Chart${slot} ${entry} ${format}`] = await bytesOf(download);
+    }
+    files[`Diagram ${entry} ${format}`] = (await saveFrom(page, 'Diagram', entry, format)).bytes;
+  }
+  return files;
+}
+
+test('with the part shown, "Ulož" and the downloads of the charts and the diagram keep their bytes', { timeout: 120_000 }, async () => {
+  const { page, errors } = await session.fresh();
+  await sweepIn(page, Sweep);
+  await pasteInto(page, 'Edit3', '10');
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /unášacia rýchlosť= 10 m\/s/.test(document.getElementById('Memo1').value));
+  const before = await otherDownloads(page);
+  assert.equal(Object.keys(before).length, 5 + 3 * 5);
+  assert.equal(await settledShown(page), false);
+
+  await clickSpeed(page, 10);  // the page runs 10 m/s again
+  await page.waitForFunction(() => document.getElementById('SettledHeading').textContent.endsWith('10 m/s'));
+  const after = await otherDownloads(page);
+  assert.equal(await settledShown(page), true);
+  assert.deepEqual(Object.keys(after).sort(), Object.keys(before).sort());
+  for (const name of Object.keys(before)) assert.ok(after[name].equals(before[name]), name);
   assert.deepEqual(errors, []);
   await page.close();
 });
