@@ -3,8 +3,9 @@
 // anew after the same run, and "Uložiť animáciu…" of a 10-second loop at 25
 // frames a second beside drawing its frames alone. Medians of repeated runs.
 // With --write-gif PATH it saves, through the window's own "Uložiť
-// animáciu…", the main run of the start values at the default speed
-// (docs/mechanism.gif) and measures nothing.
+// animáciu…", the settled motion of the start values at 10 m/s played from
+// the analysis window, at the default speed (docs/mechanism.gif), and
+// measures nothing.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -17,7 +18,10 @@
 
 #include "files/all_or_none_files.h"
 #include "runs/memory_sinks.h"
+#include "model/param_table.h"
 #include "runs/sim_state.h"
+#include "sweep/sweep.h"
+#include "ui/settled_motion_view.h"
 #include "scene/mechanism_scene.h"
 #include "scene/playback.h"
 #include "ui/form1.h"
@@ -59,11 +63,15 @@ TMechanismTrack TenSecondLoop(TForm1& form)
     return track;
 }
 
+// "Analýza", the settled motion at 10 m/s shown, "Prehrať", "Uložiť animáciu…".
 int WriteGif(TForm1& form, const char* path)
 {
     form.SetSaveFileChooser([path](const TSaveFileRequest&, QString&) { return QString::fromLocal8Bit(path); });
-    form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    form.findChild<QPushButton*>(QStringLiteral("Button7"))->click();
+    form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+    const TSweepRequest request = MakeSweepRequest(StartParams(), TSweepSettings{10, 11, 2, 100000});
+    form.Analysis()->ShowSettledMotion(request, RunSweep(request).at(0));
+    Settle();
+    form.Analysis()->SettledMotion()->findChild<QPushButton*>(QStringLiteral("SettledPlay"))->click();
     Settle();
     form.Mechanism()->SaveAnimation();
     std::printf("%s: %zu frames at %g s/s\n", path, AnimationFrames(form.Mechanism()->Track(), form.Mechanism()->Speed()).size(),

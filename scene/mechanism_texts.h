@@ -1,5 +1,6 @@
 #pragma once
 // The mechanism window's and panel's own texts, the same in both front ends.
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view MechanismTitle = "Mechanizmus";
@@ -14,5 +15,6 @@ inline constexpr std::string_view SaveAnimationCaption = "Uložiť animáciu";
 inline constexpr std::string_view CopyFrameText = "Kopírovať obrázok";
 inline constexpr std::string_view AnimationFileStem = "mechanizmus";
 inline constexpr std::string_view MainRunSource = "Posledný beh hlavného okna";
-inline constexpr std::string_view SettledSource = "Ustálený pohyb";
+// "Ustálený pohyb pri v₀ = 10 m/s"
+std::string SettledMotionSource(double speed);
 inline constexpr std::string_view NoRunText = "Zatiaľ nič na prehranie: stlačte „Vykresli“ alebo „Krokuj“.";

@@ -18,6 +18,18 @@ TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajec
     return track;
 }
 
+TMechanismTrack TrackOfSettledMotion(const TSettledMotion& motion)
+{
+    TMechanismTrack track;
+    track.Params = motion.Params;
+    if (!motion.Error.empty()) return track;
+    track.T = motion.T;
+    track.X = motion.X;
+    track.V = motion.V;
+    track.Periodic = motion.Periodic;
+    return track;
+}
+
 TSceneState StateAt(const TMechanismTrack& track, std::size_t index)
 {
     return {track.T.at(index), track.X.at(index), track.V.at(index)};

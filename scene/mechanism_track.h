@@ -7,6 +7,7 @@
 #include "model/chart_table.h"
 #include "model/model_params.h"
 #include "runs/sim_state.h"
+#include "sweep/settled_motion.h"
 
 struct TMechanismTrack {
     TModelParams Params;  // SpringRatio set
@@ -24,6 +25,9 @@ struct TMechanismTrack {
 // States 0 ... lastIndex of a run's trajectory (0 the rest it starts from);
 // none where no step is shown (lastIndex 0).
 TMechanismTrack TrackOfRun(const TModelParams& params, const TTrajectory& trajectory, int lastIndex);
+
+// The states of a settled motion; whole periods loop (none where it failed).
+TMechanismTrack TrackOfSettledMotion(const TSettledMotion& motion);
 
 // One state of a track.
 struct TSceneState {

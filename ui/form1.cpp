@@ -335,6 +335,10 @@ void TForm1::Button5Click(QObject* /*Sender*/)
             };
             host.MessageBox = MessageBox;
             host.ErrorBox = ErrorBox;
+            // "Prehrať" of the settled motion: the mechanism plays it, looping.
+            host.PlaySettledMotion = [this](const TSettledMotion& motion) {
+                ShowMechanism(TrackOfSettledMotion(motion), QtText(SettledMotionSource(motion.Speed())));
+            };
             AnalysisWindow = new TAnalysisWindow(std::move(host), ChartMenuHost, this);
         }
         AnalysisWindow->show();
@@ -366,21 +370,29 @@ void TForm1::FollowRunInMechanism(bool fullRun)
 void TForm1::Button7Click(QObject* /*Sender*/)
 {
     Handle([this] {
-        if (!MechanismWindow) {
-            ChartRings = new TChartRings(Charts, this);
-            MechanismWindow = new TMechanismWindow(ChartMenuHost, this);
-            connect(MechanismWindow, &TMechanismWindow::StepShown, this, [this](std::optional<std::size_t> index) {
-                if (index && MechanismWindow->Track().MainRun)
-                    ChartRings->Show(MechanismWindow->Track(), *index);
-                else
-                    ChartRings->Hide();
-            });
-        }
-        if (!MechanismWindow->isVisible() || MechanismWindow->Track().Empty())
-            MechanismWindow->SetTrack(MainRunTrack(), QtText(MainRunSource));
-        MechanismWindow->show();
-        MechanismWindow->raise();
-        MechanismWindow->activateWindow();
-        MechanismWindow->SetPlaying(true);
+        const bool keep = MechanismWindow && MechanismWindow->isVisible() && !MechanismWindow->Track().Empty();
+        if (keep)
+            ShowMechanism(std::nullopt, {});
+        else
+            ShowMechanism(MainRunTrack(), QtText(MainRunSource));
     });
+}
+
+void TForm1::ShowMechanism(std::optional<TMechanismTrack> track, const QString& source)
+{
+    if (!MechanismWindow) {
+        ChartRings = new TChartRings(Charts, this);
+        MechanismWindow = new TMechanismWindow(ChartMenuHost, this);
+        connect(MechanismWindow, &TMechanismWindow::StepShown, this, [this](std::optional<std::size_t> index) {
+            if (index && MechanismWindow->Track().MainRun)
+                ChartRings->Show(MechanismWindow->Track(), *index);
+            else
+                ChartRings->Hide();
+        });
+    }
+    if (track) MechanismWindow->SetTrack(std::move(*track), source);
+    MechanismWindow->show();
+    MechanismWindow->raise();
+    MechanismWindow->activateWindow();
+    MechanismWindow->SetPlaying(true);
 }

@@ -91,6 +91,9 @@ private:
     TMechanismTrack MainRunTrack() const;
     // After a run: the mechanism follows the main run where it plays it.
     void FollowRunInMechanism(bool fullRun);
+    // Shows the mechanism window (made at the first call), playing `track`
+    // where one is given, else what it plays.
+    void ShowMechanism(std::optional<TMechanismTrack> track, const QString& source);
 
     QWidget* Client = nullptr;  // the fixed client area with every control
     bool Fitted = false;        // the first show has fitted the window to its screen

@@ -9,6 +9,7 @@
 #include <gif_lib.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 
 #include "form_fixture.h"
@@ -16,6 +17,9 @@
 #include "scene/mechanism_scene.h"
 #include "scene/playback.h"
 #include "scene/scene_table.h"
+#include "model/param_table.h"
+#include "sweep/sweep.h"
+#include "ui/settled_motion_view.h"
 #include "ui/chart_export.h"
 #include "ui/scene_painter.h"
 
@@ -79,8 +83,11 @@ TEST_F(MechanismTest, PlaysTheMainRunWithRingsThatNoOutputContains)
     ASSERT_EQ(window->Track().Count(), 501u);  // the rest it starts from and the 500 steps
     EXPECT_TRUE(window->Track().MainRun);
     EXPECT_TRUE(window->Playing());
+    // From the start, without the event loop's own ticks in between.
+    window->ShowStep(0);
     window->AdvanceBy(3 / window->Speed());  // 3 model seconds: 30 steps of 0.1
     EXPECT_EQ(window->ShownStep(), 30u);
+    window->SetPlaying(false);
     Settle();
     // The rings stand on the charts' points of that step.
     ASSERT_TRUE(Form->Rings()->At(1));
@@ -132,10 +139,11 @@ TEST_F(MechanismTest, FollowsTheRunsAndStepsByKeyboard)
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
         }
 
-    Click(Button1);
+    Button1->click();
     EXPECT_EQ(window->Track().Count(), 501u);
     EXPECT_TRUE(window->Playing()) << "\"Vykresli\" plays its run from the start";
     EXPECT_EQ(window->ShownStep(), 0u);
+    Settle();
 }
 
 struct TReader {
@@ -205,6 +213,71 @@ TEST_F(MechanismTest, SavesTheRunAsAGifAllOrNone)
     // "Kopírovať obrázok": the frame shown.
     window->findChild<QPushButton*>(QStringLiteral("MechanismCopy"))->click();
     EXPECT_EQ(QApplication::clipboard()->image().width(), qRound(SceneWidth * window->devicePixelRatioF()));
+}
+
+// "Prehrať" of the settled motion at 10 m/s (start values): the mechanism
+// loops its whole periods, rings no chart, and its GIF is one seamless loop.
+TEST_F(MechanismTest, PlaysTheSettledMotionInALoop)
+{
+    Click(Button1);
+    Click(Form->findChild<QPushButton*>(QStringLiteral("Button5")));
+    const TSweepRequest request = MakeSweepRequest(StartParams(), TSweepSettings{10, 11, 2, 100000});
+    const std::vector<TSweepRow> rows = RunSweep(request);
+    Form->Analysis()->ShowSettledMotion(request, rows[0]);
+    TSettledMotionView* part = Form->Analysis()->SettledMotion();
+    Settle();
+    auto* play = part->findChild<QPushButton*>(QStringLiteral("SettledPlay"));
+    ASSERT_TRUE(play->isVisible()) << "the main window gives the hook";
+    Click(play);
+
+    TMechanismWindow* window = Form->Mechanism();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const TMechanismTrack& track = window->Track();
+    EXPECT_TRUE(track.Periodic);
+    EXPECT_FALSE(track.MainRun);
+    EXPECT_EQ(track.Count(), part->Motion().T.size());
+    EXPECT_EQ(track.Params.TransportVelocity, 10);
+    EXPECT_TRUE(window->Playing());
+    EXPECT_FALSE(Form->Rings()->At(1)) << "no ring for a motion the charts do not show";
+    // Past the loop's end it goes on from the start, over and over.
+    const double loop = double(track.Count() - 1) * StepDuration(track) / window->Speed();
+    window->ShowStep(0);
+    window->AdvanceBy(loop * 2.5);
+    EXPECT_TRUE(window->Playing());
+    window->SetPlaying(false);
+    EXPECT_NEAR(double(window->ShownStep()), double(track.Count() - 1) / 2, 1);
+    // The stick-slip cycle: the block both light and dark along the loop.
+    std::set<std::uint32_t> shades;
+    const TSceneScale scale = SceneScaleOf(track);
+    for (std::size_t i = 0; i < track.Count(); i += 7)
+        for (const TShape& shape : MechanismScene(track.Params, StateAt(track, i), scale))
+            if (shape.Part == TScenePart::Block) shades.insert(*shape.Fill);
+    EXPECT_EQ(shades, (std::set<std::uint32_t>{BlockSlipping, BlockSticking}));
+
+    // Its GIF: the whole periods once, the loop's end left out (the first frame follows).
+    Answer = Dir.filePath(QStringLiteral("cyklus.gif"));
+    window->SaveAnimation();
+    TReader reader{ReadFile(Answer)};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    const std::vector<std::size_t> frames = AnimationFrames(track, window->Speed());
+    ASSERT_EQ(gif->ImageCount, int(frames.size()));
+    const double stepsPerFrame = window->Speed() / AnimationFramesPerSecond / StepDuration(track);
+    EXPECT_NEAR(double(frames.size()), double(track.Count() - 1) / stepsPerFrame, 1);
+    EXPECT_EQ(frames.front(), 0u);
+    EXPECT_GT(double(frames.back()) + stepsPerFrame, double(track.Count() - 1) - 1);
+    EXPECT_LT(frames.back(), track.Count() - 1);
+    const SavedImage& first = gif->SavedImages[0];
+    const SavedImage& last = gif->SavedImages[gif->ImageCount - 1];
+    EXPECT_EQ(std::vector<std::uint8_t>(first.RasterBits, first.RasterBits + SceneWidth * SceneHeight),
+              Indexed(track, 0));
+    EXPECT_EQ(std::vector<std::uint8_t>(last.RasterBits, last.RasterBits + SceneWidth * SceneHeight),
+              Indexed(track, frames.back()));
+    DGifCloseFile(gif, &error);
+    EXPECT_TRUE(Errors.Shown.empty());
 }
 
 }  // namespace
