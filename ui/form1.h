@@ -101,6 +101,6 @@ private:
     TChartOverlays* ChartOverlays = nullptr;
     TAnalysisWindow* AnalysisWindow = nullptr;
     // "Ulož" saves into the directory the program was started in.
-    TSaveSession Saves{StartDirectory()};
+    TSaveSession Saves{UlozSession(StartDirectory())};
     TChartMenuHost ChartMenuHost;
 };

@@ -1,91 +1,40 @@
-// The all-or-none writer as the chart exports use it (one chosen file), and
-// what any writer must cope with: the permission bits of the file it
-// replaces, what a killed writer left, names of up to 255 bytes and
-// directories deeper than one system call takes.
+// The all-or-none writer as the chart exports use it (one chosen file,
+// replaced), and what any writer must cope with: the permission bits of the
+// file it replaces, failures, what a killed writer left, names of up to 255
+// bytes and directories deeper than one system call takes.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "child_process.h"
 #include "error_of.h"
 #include "files/all_or_none_files.h"
+#include "files/stamped_set.h"
 #include "files/start_directory.h"
-#include "ui/save_outputs.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAt(int dirFd, const std::string& name)
+using AllOrNoneFiles = TempDirTest;
+
+// A save of five files into `dir`, its clock standing at 2009-01-05 08:07:06.
+TSaveSession FiveFileSession(const std::string& dir)
 {
-    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "(missing)";
-    std::string bytes;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, std::size_t(got));
-    close(fd);
-    return bytes;
+    TSaveSession session(dir, {"graf1.bmp", "graf2.bmp", "graf3.bmp", "graf4.bmp", ".txt"});
+    session.Clock = [] { return TClockReading{2009, 1, 5, 8, 7, 6}; };
+    return session;
 }
-
-std::set<std::string> NamesAt(int dirFd)
-{
-    std::set<std::string> names;
-    DIR* const dir = fdopendir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir))
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
-    closedir(dir);
-    return names;
-}
-
-// Removes `name` in `dirFd` and all below it, by descriptors: paths this deep
-// are too long for the system calls that std::filesystem makes.
-void RemoveTree(int dirFd, const std::string& name)
-{
-    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        for (const std::string& entry : NamesAt(fd)) RemoveTree(fd, entry);
-        close(fd);
-        unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
-    } else {
-        unlinkat(dirFd, name.c_str(), 0);
-    }
-}
-
-class AllOrNoneFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "oscilator-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        DirFd = open(Dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }
-    void TearDown() override
-    {
-        close(DirFd);
-        const int parent = open(Dir.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        RemoveTree(parent, Dir.filename().string());
-        close(parent);
-    }
-    std::set<std::string> Names() const { return NamesAt(DirFd); }
-    void Make(const std::string& name, const std::string& bytes = "x") const { std::ofstream(Dir / name) << bytes; }
-
-    fs::path Dir;
-    int DirFd = -1;
-};
 
 mode_t ModeOf(const fs::path& path)
 {
@@ -107,11 +56,71 @@ TEST_F(AllOrNoneFiles, AReplacedFileKeepsItsPermissionBits)
     }
 }
 
+TEST_F(AllOrNoneFiles, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
+{
+    const std::string path = (Dir / "graf.svg").string();
+    WriteFileAllOrNone(path, "first");
+    EXPECT_EQ(Read(path), "first");
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask));
+    WriteFileAllOrNone(path, std::string(100000, 'x'));
+    EXPECT_EQ(Read(path), std::string(100000, 'x'));
+    EXPECT_EQ(Names(), std::set<std::string>{"graf.svg"});
+}
+
+TEST_F(AllOrNoneFiles, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
+{
+    fs::create_directory(Dir / "graf.png");
+    const std::pair<fs::path, const char*> cases[] = {
+        {Dir / "graf.png", "Is a directory"},
+        {Dir / "missing" / "graf.png", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases)
+        EXPECT_EQ(ErrorOf([&] { WriteFileAllOrNone(path.string(), "bytes"); }),
+                  "Cannot create file \"" + path.string() + "\". " + reason);
+    EXPECT_EQ(Names(), std::set<std::string>{"graf.png"});
+    EXPECT_TRUE(fs::is_empty(Dir / "graf.png"));
+}
+
+TEST_F(AllOrNoneFiles, AWriteThatDoesNotFitKeepsTheOldFileWhole)
+{
+    const std::string path = (Dir / "body.csv").string();
+    WriteFileAllOrNone(path, "old\r\n");
+    const std::string report = InChild([&]() -> std::string {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the child
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no setrlimit";
+        WriteFileAllOrNone(path, std::string(10000, 'n'));
+        return "written";
+    });
+    EXPECT_EQ(report, "error: Stream write error");
+    EXPECT_EQ(Read(path), "old\r\n");
+    EXPECT_EQ(Names(), std::set<std::string>{"body.csv"});
+}
+
+TEST_F(AllOrNoneFiles, ADirectoryWithoutWritePermissionGetsNoFile)
+{
+    fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string path = (Dir / "graf.pdf").string();
+    const std::string report = InChild([&]() -> std::string {
+        // Permissions do not stop root: become "nobody" first.
+        if (!DropRoot())
+            return "cannot drop root";
+        WriteFileAllOrNone(path, "bytes");
+        return "written";
+    });
+    if (report == "cannot drop root") GTEST_SKIP() << "root without the right to become nobody";
+    EXPECT_EQ(report, "error: Cannot create file \"" + path + "\". Permission denied");
+    EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(AllOrNoneFiles, WhatAKilledExportLeftGoesWithTheNextExportOrSaveThere)
 {
     for (const bool nextIsASave : {false, true}) {
         SCOPED_TRACE(nextIsASave ? "next: a save" : "next: an export");
-        for (const std::string& name : Names()) fs::remove(Dir / name);
+        Clear();
         // Killed once its bytes are written, under a named temporary.
         const std::string report = InChild([&] {
             TWriteOptions options;
@@ -136,9 +145,8 @@ TEST_F(AllOrNoneFiles, WhatAKilledExportLeftGoesWithTheNextExportOrSaveThere)
         ASSERT_EQ(flock(live, LOCK_EX), 0);
 
         if (nextIsASave) {
-            TSaveSession session(Dir.string());
-            session.Clock = [] { return TClockReading{2009, 1, 5, 8, 7, 6}; };
-            SaveOutputs(session, {[](int) { return std::string("bmp"); }, [] { return std::string("log"); }});
+            TSaveSession session = FiveFileSession(Dir.string());
+            SaveStampedSet(session, [](std::size_t file) { return std::string(file < 4 ? "bmp" : "log"); });
             EXPECT_EQ(Names(), (std::set<std::string>{".oscilator-89abcdef.tmp", "body.csv.0123abcd.tmp",
                                                       "graf.png.0123abcd.tmp", "090105_080706graf1.bmp",
                                                       "090105_080706graf2.bmp", "090105_080706graf3.bmp",
@@ -219,16 +227,14 @@ TEST_F(AllOrNoneFiles, ADeepDirectoryTakesExportsAndSavesAndIsUsedAgainWhenCreat
     fs::current_path(previous);
     EXPECT_EQ(start, fs::canonical(Dir).string() + deep.substr(Dir.string().size()));
 
-    TSaveSession session(start);
-    session.Clock = [] { return TClockReading{2009, 1, 5, 8, 7, 6}; };
+    TSaveSession session = FiveFileSession(start);
     int seconds = 6;
     session.WaitForNextSecond = [&] {
         ++seconds;
         session.Clock = [=] { return TClockReading{2009, 1, 5, 8, 7, seconds}; };
     };
-    const TSaveSources sources{[](int chart) { return std::string(std::size_t(chart), 'b'); },
-                               [] { return std::string("log"); }};
-    SaveOutputs(session, sources);
+    const TContentOf contents = [](std::size_t file) { return file < 4 ? std::string(file + 1, 'b') : "log"; };
+    SaveStampedSet(session, contents);
     fd = deepFd();
     EXPECT_EQ(NamesAt(fd), (std::set<std::string>{"graf.png", "090105_080706graf1.bmp", "090105_080706graf2.bmp",
                                                    "090105_080706graf3.bmp", "090105_080706graf4.bmp",
@@ -238,10 +244,10 @@ TEST_F(AllOrNoneFiles, ADeepDirectoryTakesExportsAndSavesAndIsUsedAgainWhenCreat
 
     // Removed: the message names the whole path. Created again: used again.
     RemoveTree(parent, DeepName);
-    EXPECT_EQ(ErrorOf([&] { SaveOutputs(session, sources); }),
+    EXPECT_EQ(ErrorOf([&] { SaveStampedSet(session, contents); }),
               "Cannot create file \"" + start + "/090105_080706graf1.bmp\". No such file or directory");
     ASSERT_EQ(mkdirat(parent, DeepName.c_str(), 0700), 0);
-    SaveOutputs(session, sources);
+    SaveStampedSet(session, contents);
     fd = deepFd();
     EXPECT_EQ(NamesAt(fd), (std::set<std::string>{"090105_080707graf1.bmp", "090105_080707graf2.bmp",
                                                    "090105_080707graf3.bmp", "090105_080707graf4.bmp",
