@@ -13,7 +13,6 @@
 #include "files/file_errors.h"
 #include "files/own_names.h"
 #include "files/set_marker.h"
-#include "model/app_error.h"
 
 namespace {
 
@@ -73,16 +72,17 @@ struct TAllOrNoneFiles::TPending {
         while (!bytes.empty()) {
             const ssize_t written = write(Fd, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) RaiseError(MsgStreamWriteError);
+            // A regular file takes at least one byte or says why not.
+            if (written <= 0) RaiseCannotCreate(Path, written < 0 ? errno : EIO);
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
     }
 
     // On the disk before it takes its name, so that a power cut afterwards
     // never leaves an empty or partial file under a real name.
-    void Flush() const
+    void Flush(const TFlushFunction& flush) const
     {
-        if (fsync(Fd) != 0) RaiseError(MsgStreamWriteError);
+        if (flush(Fd) != 0) RaiseCannotCreate(Path, errno);
     }
 
     // Gives an anonymous file a temporary name to be renamed from. A named
@@ -180,7 +180,7 @@ void TAllOrNoneFiles::RecordSet()
     TRecordedSet set;
     for (const auto& file : Files) set.emplace_back(file->Temporary, file->Name);
     Marker->Write(Options.Write, MarkerText(set));
-    Marker->Flush();
+    Marker->Flush(Options.Flush);
     Marker->NameTemporary();
     Marker->Rename();
     for (const auto& file : Files) file->Kept = true;
@@ -193,7 +193,7 @@ void TAllOrNoneFiles::Place()
     // their data written (interleaved A/B: "Ulož" 15 % faster on ext4).
     for (const auto& file : Files) sync_file_range(file->Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     for (std::size_t i = 0; i < Files.size(); ++i) {
-        Files[i]->Flush();
+        Files[i]->Flush(Options.Flush);
         Step(TWriteStep::Flushed, i);
     }
     for (std::size_t i = 0; i < Files.size(); ++i) {

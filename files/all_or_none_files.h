@@ -27,8 +27,9 @@
 
 #include "files/interrupted_writes.h"
 
-// write(2) as the writer calls it; tests inject failures through it.
+// write(2) and fsync(2) as the writer calls them; tests inject failures through them.
 using TWriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+using TFlushFunction = std::function<int(int fd)>;
 
 // The steps of writing a set, in order; `file` counts the set's files from 0.
 enum class TWriteStep {
@@ -43,6 +44,7 @@ using TStepHook = std::function<void(TWriteStep step, std::size_t file)>;
 
 struct TWriteOptions {
     TWriteFunction Write = ::write;
+    TFlushFunction Flush = ::fsync;
     bool AnonymousTemporaries = true;  // O_TMPFILE, where the file system has it
     TStepHook AfterStep;
 };
@@ -53,7 +55,8 @@ public:
     // `directory` in messages; waits for the directory's lock (where the file
     // system has locks) and holds it until Place() ends or the writer goes.
     // The calls below throw TAppError "Cannot create file "<directory>/<name>".
-    // <reason>" or "Stream write error".
+    // <the system's reason>" for whatever fails: creating, writing, flushing,
+    // naming.
     TAllOrNoneFiles(int dirFd, std::string directory, TWriteOptions options = {});
     ~TAllOrNoneFiles();  // removes every temporary not yet placed or recorded
     TAllOrNoneFiles(const TAllOrNoneFiles&) = delete;

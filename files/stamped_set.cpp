@@ -59,7 +59,7 @@ void SaveStampedSet(TSaveSession& session, const TContentOf& contentOf)
         const int error = errno;
         RaiseCannotCreate(JoinPath(session.Directory, NameOf(session, session.Clock(), 0)), error);
     }
-    TAllOrNoneFiles files(dirFd, session.Directory, {session.Write, session.AnonymousTemporaries, session.AfterStep});
+    TAllOrNoneFiles files(dirFd, session.Directory, session.Options);
     files.FinishInterrupted(IsEarlierSaveTemporary(session.Suffixes));
 
     // Date and time from one reading, so that a name never pairs one day's

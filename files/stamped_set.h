@@ -22,10 +22,8 @@ struct TSaveSession {
     std::vector<std::string> Suffixes;
     TClock Clock = ReadLocalClock;
     std::function<void()> WaitForNextSecond = SleepUntilNextSecond;
-    TWriteFunction Write = ::write;
-    bool AnonymousTemporaries = true;  // O_TMPFILE, where the file system has it
-    TStepHook AfterStep;               // tests stop or fail a save after any step
-    std::string LastStamp;             // of the latest save that wrote its files
+    TWriteOptions Options;  // tests fail or stop a save through them
+    std::string LastStamp;  // of the latest save that wrote its files
     // The directory as opened at the start; opened by its path again once it
     // has been removed.
     TFd Opened;
@@ -46,6 +44,5 @@ using TContentOf = std::function<std::string(std::size_t file)>;
 //   when all are, they take their names. A failure before that removes the
 //   temporaries and replaces nothing.
 // - What a killed save left in the directory is finished or removed first.
-// Throws TAppError with "Cannot create file "<full path>". <reason>" or
-// "Stream write error".
+// Throws TAppError with "Cannot create file "<full path>". <the system's reason>".
 void SaveStampedSet(TSaveSession& session, const TContentOf& contentOf);

@@ -6,12 +6,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -83,20 +89,101 @@ TEST_F(AllOrNoneFiles, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
     EXPECT_TRUE(fs::is_empty(Dir / "graf.png"));
 }
 
-TEST_F(AllOrNoneFiles, AWriteThatDoesNotFitKeepsTheOldFileWhole)
+// In a child process: a tmpfs of 16 KB over `dir`, in a mount namespace of
+// the child's own, which needs no privilege where user namespaces are allowed.
+bool MountSmallTmpfs(const fs::path& dir)
 {
-    const std::string path = (Dir / "body.csv").string();
-    WriteFileAllOrNone(path, "old\r\n");
-    const std::string report = InChild([&]() -> std::string {
-        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the child
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no setrlimit";
-        WriteFileAllOrNone(path, std::string(10000, 'n'));
-        return "written";
-    });
-    EXPECT_EQ(report, "error: Stream write error");
-    EXPECT_EQ(Read(path), "old\r\n");
-    EXPECT_EQ(Names(), std::set<std::string>{"body.csv"});
+    const std::string uid = std::to_string(geteuid()), gid = std::to_string(getegid());
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) { return bool(std::ofstream(file) << text); };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + uid + " 1") &&
+           put("/proc/self/gid_map", "0 " + gid + " 1") && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") == 0;
+}
+
+// The number (from 1) of the file a writer is at, counted by its descriptors in turn.
+struct TFileCounter {
+    int File = 0, LastFd = -1;
+    int Of(int fd)
+    {
+        if (fd != LastFd) ++File, LastFd = fd;
+        return File;
+    }
+};
+
+// write(2) and fsync(2) failing with `error` from the file numbered `failAt` on.
+TWriteOptions FailingFromFile(int failAt, int error, bool inFlush)
+{
+    TWriteOptions options;
+    if (inFlush)
+        options.Flush = [=, counter = TFileCounter()](int fd) mutable {
+            if (counter.Of(fd) < failAt) return fsync(fd);
+            errno = error;
+            return -1;
+        };
+    else
+        options.Write = [=, counter = TFileCounter()](int fd, const void* data, std::size_t size) mutable -> ssize_t {
+            if (counter.Of(fd) < failAt) return write(fd, data, size);
+            errno = error;
+            return -1;
+        };
+    return options;
+}
+
+TEST_F(AllOrNoneFiles, AFailedWriteOrFlushNamesThePathAndTheSystemsReasonAndKeepsTheOldFileWhole)
+{
+    const fs::path full = Dir / "full";
+    fs::create_directory(full);
+    // An export over an old file, and a set of five whose second file does not fit.
+    const auto exportTo = [](const fs::path& dir, const TWriteOptions& options) {
+        WriteFileAllOrNone((dir / "graf.png").string(), std::string(100000, 'n'), options);
+    };
+    const auto saveTo = [](const fs::path& dir, const TWriteOptions& options) {
+        TSaveSession session = FiveFileSession(dir.string());
+        session.Options = options;
+        SaveStampedSet(session, [](std::size_t file) { return std::string(file == 0 ? 1000 : 100000, 'n'); });
+    };
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&, const TWriteOptions&)> Write;
+        const char* File;  // that does not fit
+        int Number;        // of that file in the writer's order
+    } writes[] = {{"export", exportTo, "graf.png", 1}, {"save", saveTo, "090105_080706graf2.bmp", 2}};
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.Name);
+        const std::string path = (full / write.File).string();
+        Make("full/graf.png", "old");
+        // A full tmpfs, a write refused by the file size limit, and a full disk
+        // and a failing flush as the kernel reports them, injected.
+        const std::string onTmpfs = InChild([&]() -> std::string {
+            if (!MountSmallTmpfs(full)) return "no tmpfs";
+            Make("full/graf.png", "old");
+            try {
+                write.Write(full, {});
+            } catch (const TAppError& error) {
+                return error.Message() + ", left: " + std::to_string(Names(full).size()) + " " + Read(full / "graf.png");
+            }
+            return "written";
+        });
+        if (onTmpfs == "no tmpfs")
+            std::cout << "[ note     ] no user namespace for a tmpfs; the full disk is injected only\n";
+        else
+            EXPECT_EQ(onTmpfs, "Cannot create file \"" + path + "\". No space left on device, left: 1 old");
+        EXPECT_EQ(InChild([&]() -> std::string {
+                      signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the child
+                      const rlimit limit{4096, 4096};
+                      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no setrlimit";
+                      write.Write(full, {});
+                      return "written";
+                  }),
+                  "error: Cannot create file \"" + path + "\". File too large");
+        EXPECT_EQ(ErrorOf([&] { write.Write(full, FailingFromFile(write.Number, ENOSPC, false)); }),
+                  "Cannot create file \"" + path + "\". No space left on device");
+        EXPECT_EQ(ErrorOf([&] { write.Write(full, FailingFromFile(write.Number, EIO, true)); }),
+                  "Cannot create file \"" + path + "\". Input/output error");
+        EXPECT_EQ(Names(full), std::set<std::string>{"graf.png"});
+        EXPECT_EQ(Read(full / "graf.png"), "old");
+    }
 }
 
 TEST_F(AllOrNoneFiles, ADirectoryWithoutWritePermissionGetsNoFile)

@@ -285,7 +285,8 @@ std::string SaveWithFileSizeLimit(const fs::path& dir, rlim_t limit, const std::
 TEST_F(Save, AFullDiskAtTheThirdFileWritesNoFileAndLeavesNoTemporary)
 {
     const std::string report = SaveWithFileSizeLimit(Dir, 4096, {1000, 4096, 10000, 10});
-    EXPECT_EQ(report, "asked 123, clock 1, error: Stream write error");
+    EXPECT_EQ(report, "asked 123, clock 1, error: Cannot create file \"" + Dir.string() +
+                          "/090105_080706graf3.bmp\". File too large");
     EXPECT_TRUE(Names().empty());
 }
 
@@ -297,7 +298,8 @@ TEST_F(Save, AFailedSaveInTheSameSecondLeavesTheEarlierCompleteFiles)
 
     // The child's clock stands still: after one wait it replaces the set.
     const std::string report = SaveWithFileSizeLimit(Dir, 4096, {5000, 10, 10, 10});
-    EXPECT_EQ(report, "asked 1, clock 2, error: Stream write error");
+    EXPECT_EQ(report, "asked 1, clock 2, error: Cannot create file \"" + Dir.string() +
+                          "/090105_080706graf1.bmp\". File too large");
     EXPECT_EQ(Names(), complete);
     for (int chart = 1; chart <= 4; ++chart)
         EXPECT_EQ(Read("090105_080706graf" + std::to_string(chart) + ".bmp"), Bmp(chart, 3000));
@@ -379,17 +381,18 @@ TEST_F(Save, AWriteFailingAtTheThirdFileLeavesTheOldFilesAndNoTemporary)
 
         TScriptedClock clock{{Jan2009}};
         TSaveSession session = Session(clock);
-        session.AnonymousTemporaries = anonymous;
-        const TWriteFunction working = session.Write;
-        session.Write = FailingAtFile(3);
-        EXPECT_EQ(SaveError(session, Contents("new\r\n", 40)), "Stream write error");
+        session.Options.AnonymousTemporaries = anonymous;
+        const TWriteFunction working = session.Options.Write;
+        session.Options.Write = FailingAtFile(3);
+        EXPECT_EQ(SaveError(session, Contents("new\r\n", 40)),
+                  "Cannot create file \"" + Dir.string() + "/090105_080706graf3.bmp\". No space left on device");
         EXPECT_EQ(clock.Calls, 1);
         EXPECT_EQ(Names(), oldFiles);
         for (const auto& name : oldFiles) EXPECT_EQ(Read(Dir / name), Saved(name, "old\r\n", 30)) << name;
 
         // The failed save left nothing under its stamp: saving again within
         // the same second takes it without waiting.
-        session.Write = working;
+        session.Options.Write = working;
         SaveStampedSet(session, Contents("new\r\n", 40));
         EXPECT_EQ(clock.Waits, 0);
         std::set<std::string> expected = oldFiles;
@@ -412,8 +415,8 @@ TEST_F(Save, ASaveKilledBeforeRenamingChangesNoFileAndItsTemporariesGoWithTheNex
         const std::string report = InChild([&]() -> std::string {
             TScriptedClock clock{{Jan2009}};
             TSaveSession session = Session(clock);
-            session.AnonymousTemporaries = anonymous;
-            session.Write = KilledAfterTheLastFile();
+            session.Options.AnonymousTemporaries = anonymous;
+            session.Options.Write = KilledAfterTheLastFile();
             SaveStampedSet(session, Contents("new\r\n", 40));
             return "not killed";
         });
@@ -498,8 +501,8 @@ TEST_F(Save, AStopOrFailureAfterAnyStepReplacesAllOrNoneAndTheNextStartOrSaveFin
                 // and replaces it.
                 TScriptedClock clock{{Jan2009, Jan2009, At(7)}};
                 TSaveSession session = Session(clock);
-                session.AnonymousTemporaries = anonymous;
-                session.AfterStep = StopAfter(c.Step, c.File, kill);
+                session.Options.AnonymousTemporaries = anonymous;
+                session.Options.AfterStep = StopAfter(c.Step, c.File, kill);
                 if (kill)
                     EXPECT_EQ(InChild([&] {
                                   SaveStampedSet(session, Contents("new\r\n", 40));
@@ -523,7 +526,7 @@ TEST_F(Save, AStopOrFailureAfterAnyStepReplacesAllOrNoneAndTheNextStartOrSaveFin
                 // of the same session after a failure.
                 TScriptedClock later{{At(7)}};
                 TSaveSession next = kill ? Session(later) : std::move(session);
-                next.AfterStep = nullptr;
+                next.Options.AfterStep = nullptr;
                 if (kill) {
                     EXPECT_EQ(Names(), set) << "finished or removed at the start";
                 }
@@ -544,7 +547,7 @@ TEST_F(Save, ARecordedSetThatCannotBeFinishedYetKeepsItsTemporariesUntilItCan)
     EXPECT_EQ(InChild([&] {
                   TScriptedClock clock{{Jan2009}};
                   TSaveSession session = Session(clock);
-                  session.AfterStep = StopAfter(TWriteStep::Recorded, 0, true);
+                  session.Options.AfterStep = StopAfter(TWriteStep::Recorded, 0, true);
                   SaveStampedSet(session, Contents("new\r\n", 40));
                   return std::string("not killed");
               }),
@@ -578,7 +581,7 @@ TEST_F(Save, TwoInstancesSavingInOneSecondKeepBothSets)
         close(started[0]);
         TScriptedClock clock{{Jan2009}};
         TSaveSession session = Session(clock);
-        session.AfterStep = [&](TWriteStep step, std::size_t file) {
+        session.Options.AfterStep = [&](TWriteStep step, std::size_t file) {
             if (step != TWriteStep::Written || file != 0) return;
             if (write(started[1], "!", 1) != 1) _exit(2);
             usleep(300'000);
