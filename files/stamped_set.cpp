@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "files/directory.h"
@@ -11,9 +12,11 @@
 
 namespace {
 
-std::string NameOf(const TSaveSession& session, const TClockReading& reading, std::size_t file)
+std::vector<std::string> NamesOf(const TSaveSession& session, const TClockReading& reading)
 {
-    return FileStamp(reading) + session.Suffixes[file];
+    std::vector<std::string> names;
+    for (const std::string& suffix : session.Suffixes) names.push_back(FileStamp(reading) + suffix);
+    return names;
 }
 
 // A temporary of one of the set's files under any stamp, as earlier versions
@@ -52,33 +55,46 @@ TSaveSession::TSaveSession(std::string directory, std::vector<std::string> suffi
     if (Opened.Get() >= 0) FinishInterruptedWrites(Opened.Get(), IsEarlierSaveTemporary(Suffixes));
 }
 
-void SaveStampedSet(TSaveSession& session, const TContentOf& contentOf)
+void SaveStampedSet(TSaveSession& session, const std::vector<std::string>& contents, const TWaitPolicy& waits)
 {
     const int dirFd = DirectoryOf(session);
     if (dirFd < 0) {
         const int error = errno;
-        RaiseCannotCreate(JoinPath(session.Directory, NameOf(session, session.Clock(), 0)), error);
+        RaiseCannotCreate(JoinPath(session.Directory, NamesOf(session, session.Clock()).front()), error);
     }
-    TAllOrNoneFiles files(dirFd, session.Directory, session.Options);
+    TWriteOptions options = session.Options;
+    options.WhileLocked = waits.WhileLocked;
+    TAllOrNoneFiles files(dirFd, session.Directory, std::move(options));
     files.FinishInterrupted(IsEarlierSaveTemporary(session.Suffixes));
 
     // Date and time from one reading, so that a name never pairs one day's
-    // date with the next day's time, and all names from the same one.
+    // date with the next day's time, and all names from the same one. Every
+    // stamp is a true reading: a clock that stands still or was set back
+    // gets no made-up second.
     TClockReading reading = session.Clock();
-    const auto taken = [&] {
-        const std::string stamp = FileStamp(reading);
-        return stamp == session.LastStamp ||
-               std::any_of(session.Suffixes.begin(), session.Suffixes.end(),
-                           [&](const std::string& suffix) { return files.Exists(stamp + suffix); });
-    };
-    if (taken()) {
-        // Once only: every stamp is a true reading, and a clock that was set
-        // back may show this second again for a long time.
+    constexpr int MostWaits = 2;
+    bool written = false;
+    for (int waited = 0;; ++waited) {
+        const std::vector<std::string> names = NamesOf(session, reading);
+        std::optional<std::string> inTheWay = files.FirstTaken(names);
+        // The latest save's stamp again only when no other second came free.
+        const bool repeated = FileStamp(reading) == session.LastStamp && waited < MostWaits;
+        if (!inTheWay && !repeated) {
+            if (written) {
+                files.Rename(names);
+            } else {
+                for (std::size_t file = 0; file < names.size(); ++file) files.Add(names[file], contents[file]);
+                written = true;
+            }
+            inTheWay = files.Claim();
+            if (!inTheWay) {
+                session.LastStamp = FileStamp(reading);
+                return;
+            }
+        }
+        if (waited == MostWaits) RaiseCannotCreate(JoinPath(session.Directory, *inTheWay), EEXIST);
+        if (!waits.ForClock) throw TWaitAbandoned{};
         session.WaitForNextSecond();
         reading = session.Clock();
     }
-    for (std::size_t file = 0; file < session.Suffixes.size(); ++file)
-        files.Add(NameOf(session, reading, file), contentOf(file));
-    session.LastStamp = FileStamp(reading);
-    files.Place();
 }

@@ -29,20 +29,21 @@ struct TSaveSession {
     TFd Opened;
 };
 
-// The bytes of the file with the session's suffix number `file`, asked for
-// in order as the files are written.
-using TContentOf = std::function<std::string(std::size_t file)>;
-
-// Writes one file per suffix, all named from one clock reading, into the
-// session's directory, all or none:
-// - A save never takes a stamp under which any of the names exists, nor the
-//   latest stamp of an earlier save of the session: while the clock shows
-//   it, the save waits once for the next second. It holds the directory's
-//   lock meanwhile, so that another instance of the program cannot take the
-//   next second first.
-// - Each file is written to a temporary file and flushed to the disk; only
-//   when all are, they take their names. A failure before that removes the
-//   temporaries and replaces nothing.
+// Writes `contents`, one file per suffix in order, all named from one clock
+// reading, into the
+// session's directory, all or none, never over a file it did not write:
+// - The save takes the stamp of the clock's reading when all its names are
+//   free and it is not the stamp of the session's latest save; otherwise the
+//   next second's, waiting for the clock at most twice (< 2 s). Where no
+//   names were free by then, it throws "Cannot create file "<full path of
+//   the file in the way>". File exists" and has written nothing.
+// - It holds the directory's lock meanwhile (see TAllOrNoneFiles), so that
+//   another instance of the program cannot take the next second first.
+// - The names are claimed without replacing (TAllOrNoneFiles::Claim): a file
+//   that takes one of them meanwhile stays, and the save takes the next
+//   second, as far as the waits allow.
 // - What a killed save left in the directory is finished or removed first.
-// Throws TAppError with "Cannot create file "<full path>". <the system's reason>".
-void SaveStampedSet(TSaveSession& session, const TContentOf& contentOf);
+// `waits` says whether it may wait for another writer and for the clock; it
+// throws TWaitAbandoned where it may not. Failures throw TAppError with
+// "Cannot create file "<full path>". <the system's reason>".
+void SaveStampedSet(TSaveSession& session, const std::vector<std::string>& contents, const TWaitPolicy& waits = {});

@@ -20,6 +20,7 @@
 #include "ui/save_file_dialog.h"
 #include "ui/qt_text.h"
 #include "files/all_or_none_files.h"
+#include "ui/save_queue.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ QString DialogCaption(const QAction* entry)
     QString caption = entry->text();
     if (caption.endsWith(u'…')) caption.chop(1);
     return caption;
-}
-
-void WriteChosenFile(const QString& path, const QByteArray& bytes)
-{
-    WriteFileAllOrNone(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 }  // namespace
@@ -111,6 +107,19 @@ std::optional<TChosenFile> TChartMenu::AskForFile(const QString& caption, std::s
     TChosenFile file = WithFormat(chosen, selected, formats);
     Host.LastDirectory = QFileInfo(file.Path).absolutePath();
     return file;
+}
+
+void TChartMenu::WriteChosenFile(const QString& path, const QByteArray& bytes)
+{
+    auto write = [path = QFile::encodeName(path).toStdString(), bytes](const TWaitPolicy& waits) {
+        TWriteOptions options;
+        options.WhileLocked = waits.WhileLocked;
+        WriteFileAllOrNone(path, std::string_view(bytes.constData(), std::size_t(bytes.size())), options);
+    };
+    if (Host.Writes)
+        Host.Writes->Run(Chart->window(), std::move(write));
+    else
+        write({});
 }
 
 void TChartMenu::SavePicture()

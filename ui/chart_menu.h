@@ -27,6 +27,7 @@ class QHelpEvent;
 class QKeyEvent;
 class TChartPanel;
 class TPlotView;
+class TSaveQueue;
 
 struct TSaveFileRequest {
     QWidget* Parent;
@@ -47,6 +48,7 @@ QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selec
 // What the four charts' menus share with the window.
 struct TChartMenuHost {
     TErrorBox* ErrorBox = nullptr;
+    TSaveQueue* Writes = nullptr;  // writes the exports; none: at once, waiting as long as it takes
     TClock Clock;  // stamps the proposed file names
     TSaveFileChooser ChooseSaveFile = ChooseSaveFileWithDialog;
     int HintDuration = 0;     // ms the read-out stays: the window's hint display time
@@ -101,6 +103,7 @@ private:
     // The file the user picks for the chart in one of `formats`, proposed in
     // the last directory used; nothing when the user cancels.
     std::optional<TChosenFile> AskForFile(const QString& caption, std::span<const TFileFormatChoice> formats);
+    void WriteChosenFile(const QString& path, const QByteArray& bytes);
     template <class Body>
     void Handle(Body&& body);
 

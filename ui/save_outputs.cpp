@@ -1,5 +1,8 @@
 #include "ui/save_outputs.h"
 
+#include <memory>
+#include <vector>
+
 #include "frontend/windows1250.h"
 
 TSaveSession UlozSession(std::string directory)
@@ -7,10 +10,14 @@ TSaveSession UlozSession(std::string directory)
     return TSaveSession(std::move(directory), {"graf1.bmp", "graf2.bmp", "graf3.bmp", "graf4.bmp", ".txt"});
 }
 
-void SaveOutputs(TSaveSession& session, const TSaveSources& sources)
+TUlozWrite UlozWrite(TSaveSession& session, const TSaveSources& sources)
 {
-    SaveStampedSet(session, [&](std::size_t file) {
-        const int chart = static_cast<int>(file) + 1;
-        return chart <= 4 ? sources.ChartBmp(chart) : ToWindows1250(sources.LogText());
-    });
+    auto contents = std::make_shared<std::vector<std::string>>();
+    for (int chart = 1; chart <= 4; ++chart) contents->push_back(sources.ChartBmp(chart));
+    contents->push_back(ToWindows1250(sources.LogText()));
+    return [&session, contents](const TWaitPolicy& waits) {
+        SaveStampedSet(session, *contents, waits);
+    };
 }
+
+void SaveOutputs(TSaveSession& session, const TSaveSources& sources) { UlozWrite(session, sources)({}); }

@@ -15,6 +15,13 @@ struct TSaveSources {
     std::function<std::string()> LogText;            // whole text of the output area, UTF-8, CR LF
 };
 
-// Writes "<stamp>graf1.bmp" ... "<stamp>graf4.bmp" and "<stamp>.txt" (the log
-// in Windows-1250), in this order. Throws TAppError as SaveStampedSet.
+using TUlozWrite = std::function<void(const TWaitPolicy& waits)>;
+
+// Takes the five files' bytes now: the four charts' bitmaps and the log in
+// Windows-1250. The write (which may come later) saves them as
+// "<stamp>graf1.bmp" ... "<stamp>graf4.bmp" and "<stamp>.txt" into the
+// session's directory, and throws as SaveStampedSet.
+TUlozWrite UlozWrite(TSaveSession& session, const TSaveSources& sources);
+
+// Takes the bytes and writes them at once, waiting as long as it takes.
 void SaveOutputs(TSaveSession& session, const TSaveSources& sources);

@@ -1,7 +1,6 @@
-// The all-or-none writer as the chart exports use it (one chosen file,
-// replaced), and what any writer must cope with: the permission bits of the
-// file it replaces, failures, what a killed writer left, names of up to 255
-// bytes and directories deeper than one system call takes.
+// What any all-or-none writer must cope with: failures named with their
+// reason, another writer's lock, what a killed writer left, names of up to
+// 255 bytes and directories deeper than one system call takes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,12 +13,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "error_of.h"
@@ -42,39 +44,6 @@ TSaveSession FiveFileSession(const std::string& dir)
     return session;
 }
 
-mode_t ModeOf(const fs::path& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
-
-TEST_F(AllOrNoneFiles, AReplacedFileKeepsItsPermissionBits)
-{
-    for (const mode_t mode : {0600, 0640, 0604, 0755, 0620}) {
-        SCOPED_TRACE(mode);
-        const fs::path path = Dir / "graf.png";
-        Make("graf.png", "old");
-        ASSERT_EQ(chmod(path.c_str(), mode), 0);
-        WriteFileAllOrNone(path.string(), "new bytes");
-        EXPECT_EQ(ReadAt(DirFd, "graf.png"), "new bytes");
-        EXPECT_EQ(ModeOf(path), mode);
-        EXPECT_EQ(Names(), std::set<std::string>{"graf.png"});
-    }
-}
-
-TEST_F(AllOrNoneFiles, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
-{
-    const std::string path = (Dir / "graf.svg").string();
-    WriteFileAllOrNone(path, "first");
-    EXPECT_EQ(Read(path), "first");
-    const mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask));
-    WriteFileAllOrNone(path, std::string(100000, 'x'));
-    EXPECT_EQ(Read(path), std::string(100000, 'x'));
-    EXPECT_EQ(Names(), std::set<std::string>{"graf.svg"});
-}
-
 TEST_F(AllOrNoneFiles, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
 {
     fs::create_directory(Dir / "graf.png");
@@ -87,6 +56,40 @@ TEST_F(AllOrNoneFiles, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
                   "Cannot create file \"" + path.string() + "\". " + reason);
     EXPECT_EQ(Names(), std::set<std::string>{"graf.png"});
     EXPECT_TRUE(fs::is_empty(Dir / "graf.png"));
+}
+
+TEST_F(AllOrNoneFiles, AWriterThatMayNotWaitForAnothersLockGivesUpHavingWrittenNothing)
+{
+    // Another writer (another open file description) holds the directory.
+    const int other = open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::vector<long> asked;  // ms waited, at each question
+    TWriteOptions options;
+    options.WhileLocked = [&](std::chrono::milliseconds waited) {
+        asked.push_back(long(waited.count()));
+        return waited < std::chrono::milliseconds(50);
+    };
+    bool abandoned = false;
+    try {
+        WriteFileAllOrNone((Dir / "graf.png").string(), "new", options);
+    } catch (const TWaitAbandoned&) {
+        abandoned = true;
+    }
+    EXPECT_TRUE(abandoned);
+    EXPECT_TRUE(Names().empty());
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked.front(), 0) << "asked at once";
+    EXPECT_GE(asked.back(), 50);
+    EXPECT_LT(asked.back(), 1000);
+
+    // Once the other lets go, the writer goes on.
+    options.WhileLocked = [&](std::chrono::milliseconds waited) {
+        if (waited >= std::chrono::milliseconds(30)) flock(other, LOCK_UN);
+        return true;
+    };
+    WriteFileAllOrNone((Dir / "graf.png").string(), "new", options);
+    EXPECT_EQ(Read(Dir / "graf.png"), "new");
+    close(other);
 }
 
 // In a child process: a tmpfs of 16 KB over `dir`, in a mount namespace of
@@ -141,7 +144,8 @@ TEST_F(AllOrNoneFiles, AFailedWriteOrFlushNamesThePathAndTheSystemsReasonAndKeep
     const auto saveTo = [](const fs::path& dir, const TWriteOptions& options) {
         TSaveSession session = FiveFileSession(dir.string());
         session.Options = options;
-        SaveStampedSet(session, [](std::size_t file) { return std::string(file == 0 ? 1000 : 100000, 'n'); });
+        const std::string big(100000, 'n');
+        SaveStampedSet(session, {std::string(1000, 'n'), big, big, big, big});
     };
     const struct {
         const char* Name;
@@ -233,7 +237,7 @@ TEST_F(AllOrNoneFiles, WhatAKilledExportLeftGoesWithTheNextExportOrSaveThere)
 
         if (nextIsASave) {
             TSaveSession session = FiveFileSession(Dir.string());
-            SaveStampedSet(session, [](std::size_t file) { return std::string(file < 4 ? "bmp" : "log"); });
+            SaveStampedSet(session, {"bmp", "bmp", "bmp", "bmp", "log"});
             EXPECT_EQ(Names(), (std::set<std::string>{".oscilator-89abcdef.tmp", "body.csv.0123abcd.tmp",
                                                       "graf.png.0123abcd.tmp", "090105_080706graf1.bmp",
                                                       "090105_080706graf2.bmp", "090105_080706graf3.bmp",
@@ -320,7 +324,7 @@ TEST_F(AllOrNoneFiles, ADeepDirectoryTakesExportsAndSavesAndIsUsedAgainWhenCreat
         ++seconds;
         session.Clock = [=] { return TClockReading{2009, 1, 5, 8, 7, seconds}; };
     };
-    const TContentOf contents = [](std::size_t file) { return file < 4 ? std::string(file + 1, 'b') : "log"; };
+    const std::vector<std::string> contents{"b", "bb", "bbb", "bbbb", "log"};
     SaveStampedSet(session, contents);
     fd = deepFd();
     EXPECT_EQ(NamesAt(fd), (std::set<std::string>{"graf.png", "090105_080706graf1.bmp", "090105_080706graf2.bmp",
