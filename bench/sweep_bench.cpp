@@ -129,7 +129,8 @@ struct TPeerTimes {
 TPeerTimes RunPeers(int speeds, int steps)
 {
     const char* python = std::getenv("OSCILATOR_PEER_PYTHON");
-    const std::string script = OSCILATOR_SOURCE_DIR "/../shared/peer/sweep_peer.py";
+    const char* other = std::getenv("OSCILATOR_SWEEP_PEER_SCRIPT");
+    const std::string script = other && *other ? other : OSCILATOR_SOURCE_DIR "/bench/sweep_peer.py";
     const std::string command = std::string(python && *python ? python : "/usr/bin/python3") + " " + script +
                                 " --speeds " + std::to_string(speeds) + " --steps " + std::to_string(steps) + " 2>&1";
     TPeerTimes times;
@@ -151,7 +152,8 @@ TPeerTimes RunPeers(int speeds, int steps)
     return times;
 }
 
-// Each repetition runs the peer script (numpy and numba, three runs each,
+// Each repetition runs the peer script (bench/sweep_peer.py unless
+// OSCILATOR_SWEEP_PEER_SCRIPT names another; numpy and numba, three runs each,
 // numba compiled outside its timing; needs python3-numpy and python3-numba),
 // then the engine and the scalar loop in turn, and reports every median and
 // the ratios. Targets: the engine at least 8x numba and 10x the scalar loop.

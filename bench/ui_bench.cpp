@@ -329,15 +329,15 @@ std::string EnvironmentOr(const char* name, const std::string& otherwise)
     return value && *value ? value : otherwise;
 }
 
-// The script (../shared/peer/matplotlib_peer.py beside the source tree unless
-// OSCILATOR_PEER_SCRIPT names another) run by Debian's python3 with
-// python3-matplotlib (OSCILATOR_PEER_PYTHON to use another). It times its own
-// job in-process over `runs` runs and prints the median of all but the first;
-// returns that in seconds, or 0 on failure (with `error` set).
+// The script (bench/matplotlib_peer.py unless OSCILATOR_PEER_SCRIPT names
+// another) run by Debian's python3 with python3-matplotlib
+// (OSCILATOR_PEER_PYTHON to use another). It times its own job in-process over
+// `runs` runs and prints the median of all but the first; returns that in
+// seconds, or 0 on failure (with `error` set).
 double PeerSeconds(int runs, std::string& error)
 {
     const std::string script =
-        EnvironmentOr("OSCILATOR_PEER_SCRIPT", OSCILATOR_SOURCE_DIR "/../shared/peer/matplotlib_peer.py");
+        EnvironmentOr("OSCILATOR_PEER_SCRIPT", OSCILATOR_SOURCE_DIR "/bench/matplotlib_peer.py");
     const std::string python = EnvironmentOr("OSCILATOR_PEER_PYTHON", "/usr/bin/python3");
     if (access(script.c_str(), R_OK) != 0) {
         error = "no plotting script at " + script + " (set OSCILATOR_PEER_SCRIPT)";

@@ -1,6 +1,7 @@
 #pragma once
 // Friction characteristic and equation of motion, as pure functions of the
-// parameters they are given.
+// parameters they are given, each stored value checked (the scalar faces of
+// model/oscillator_law.h).
 #include "model/model_params.h"
 
 // -a*w + b*w^3 + c for w > 0, -a*w + b*w^3 - c for w <= 0.

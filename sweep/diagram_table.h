@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sweep/sweep.h"
+#include "sweep/sweep_regime.h"
 
 inline constexpr std::string_view DiagramTitle = "Kde začínajú kmity: x_min a x_max podľa rýchlosti pásu";
 inline constexpr int DiagramWidth = 780;

@@ -45,47 +45,16 @@ void Fill(T& target, double value)
         for (int i = 0; i < VecLanes; ++i) target[i] = value;
 }
 
+// The shared constants in every lane of T.
 template <class T>
-struct TConstants {
-    T H, Q, ThreeH, MinusA, B, C, MinusC, Mass, SpringRatio, Zero;
-    explicit TConstants(const TLaneConstants& k)
-    {
-        Fill(H, k.H), Fill(Q, k.Q), Fill(ThreeH, k.ThreeH);
-        Fill(MinusA, k.MinusA), Fill(B, k.B), Fill(C, k.C), Fill(MinusC, k.MinusC);
-        Fill(Mass, k.MassByReciprocal ? k.MassReciprocal : k.Mass);
-        Fill(SpringRatio, k.SpringRatio), Fill(Zero, 0);
-    }
-};
-
-// Acceleration (model/oscillator.cpp) with the belt speed v0:
-// -FrictionValue(v - v0) / m - (k/m) x. sum - c is sum + (-c) exactly, so the
-// sign of w picks the constant to add.
-template <bool ByReciprocal, class T>
-[[gnu::always_inline]] inline T Accel(const TConstants<T>& k, T x, T v, T v0)
+TOscillatorStep<T> Broadcast(const TOscillatorStep<double>& from)
 {
-    const T w = v - v0;
-    const T sum = k.MinusA * w + ((k.B * w) * w) * w;
-    const T friction = sum + (w > k.Zero ? k.C : k.MinusC);
-    // Multiplying by an exact reciprocal saves 14-20 % of a sweep.
-    const T perMass = ByReciprocal ? -friction * k.Mass : -friction / k.Mass;
-    return perMass - k.SpringRatio * x;
-}
-
-// One step of IntegrateRKN (model/integrator.cpp), formula by formula. t takes
-// no part in the acceleration, and with |h| <= 0.1 and at most 10^7 steps it
-// cannot leave the double range, so it is not kept. Halving and quartering are
-// written as the exact multiplications the compiler makes of them anyway.
-template <bool ByReciprocal, class T>
-[[gnu::always_inline]] inline void Step(const TConstants<T>& k, T& x, T& v, T v0)
-{
-    const T k1 = k.Q * Accel<ByReciprocal>(k, x, v, v0);
-    const T hv = k.H * v;
-    const T mid = hv * 0.5 + x + k1 * 0.25;
-    const T k2 = k.Q * Accel<ByReciprocal>(k, mid, k1 / k.H + v, v0);
-    const T k3 = k.Q * Accel<ByReciprocal>(k, mid, k2 / k.H + v, v0);
-    const T k4 = k.Q * Accel<ByReciprocal>(k, hv + x + k3, 2 * k3 / k.H + v, v0);
-    x = hv + x + (k1 + k2 + k3) / 3;
-    v = (2 * k2 + k1 + 2 * k3 + k4) / k.ThreeH + v;
+    TOscillatorStep<T> k;
+    const TOscillatorLaw<double>& law = from.Law;
+    Fill(k.Law.MinusA, law.MinusA), Fill(k.Law.B, law.B), Fill(k.Law.C, law.C), Fill(k.Law.MinusC, law.MinusC);
+    Fill(k.Law.Mass, law.Mass), Fill(k.Law.SpringRatio, law.SpringRatio);
+    Fill(k.Size.H, from.Size.H), Fill(k.Size.Q, from.Size.Q), Fill(k.Size.ThreeH, from.Size.ThreeH);
+    return k;
 }
 
 // The scalar integrator stops at the first stored value that is not finite.
@@ -98,14 +67,15 @@ template <bool ByReciprocal, bool Measure, int N, class T>
 [[gnu::always_inline]] inline void Advance(const TLaneConstants& constants, T* x, T* v, const T* v0, T* xMin,
                                            T* xMax, T* wMax, std::int64_t steps)
 {
-    const TConstants<T> k(constants);
+    const TOscillatorStep<T> k = Broadcast<T>(constants.Step);
     T lx[N], lv[N], lv0[N], lmin[N], lmax[N], lw[N];
     for (int j = 0; j < N; ++j) lx[j] = x[j], lv[j] = v[j], lv0[j] = v0[j];
     if constexpr (Measure)
         for (int j = 0; j < N; ++j) lmin[j] = xMin[j], lmax[j] = xMax[j], lw[j] = wMax[j];
     for (std::int64_t i = 0; i < steps; ++i) {
         for (int j = 0; j < N; ++j) {
-            Step<ByReciprocal>(k, lx[j], lv[j], lv0[j]);
+            // Multiplying by an exact reciprocal saves 14-20 % of a sweep.
+            OscillatorStep<TCheckNothing, ByReciprocal>(k, lx[j], lv[j], lv0[j]);
             if constexpr (Measure) {
                 // Ties keep the earlier value, as a running "if (x < min)".
                 lmin[j] = lx[j] < lmin[j] ? lx[j] : lmin[j];
@@ -174,17 +144,10 @@ bool IsPowerOfTwo(double value)
 TLaneConstants LaneConstantsOf(const TModelParams& p)
 {
     TLaneConstants k;
-    k.H = p.StepSize;
-    k.Q = p.StepSize * p.StepSize / 2;
-    k.ThreeH = 3 * p.StepSize;
-    k.MinusA = -p.CoefA;
-    k.B = p.CoefB;
-    k.C = p.CoefC;
-    k.MinusC = -p.CoefC;
-    k.Mass = p.Mass;
-    k.SpringRatio = p.SpringRatio;
-    k.MassReciprocal = 1 / p.Mass;
-    k.MassByReciprocal = IsPowerOfTwo(p.Mass) && std::isfinite(k.MassReciprocal);
+    k.Step = OscillatorStepOf(p);
+    const double reciprocal = 1 / p.Mass;
+    k.MassByReciprocal = IsPowerOfTwo(p.Mass) && std::isfinite(reciprocal);
+    if (k.MassByReciprocal) k.Step.Law.Mass = reciprocal;
     return k;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
-// Many belt speeds integrated side by side, each lane exactly as IntegrateRKN
-// with Acceleration would integrate it: the same operations on the same
-// values in the same order, so every x and v equals the scalar run's bit for
-// bit. The sweep (sweep.h) drives it; tests compare it with the scalar run.
+// Many belt speeds integrated side by side, each lane through the step the
+// scalar run takes (model/oscillator_law.h) on a vector of lanes, so every x
+// and v equals the scalar run's bit for bit. The sweep (sweep.h) drives it;
+// tests compare it with the scalar run.
 #include <cstdint>
 #include <span>
 
 #include "model/model_params.h"
+#include "model/oscillator_law.h"
 
 // Speeds in one lane group: three vectors of eight (see lanes.cpp).
 inline constexpr int GroupLanes = 24;
 
 // What every lane shares, worked out once from the parameters.
 struct TLaneConstants {
-    double H = 0, Q = 0, ThreeH = 0;  // step, h*h/2, 3*h
-    double MinusA = 0, B = 0, C = 0, MinusC = 0;
-    double Mass = 1, MassReciprocal = 1, SpringRatio = 0;
+    // Step.Law.Mass holds 1/m where MassByReciprocal.
+    TOscillatorStep<double> Step{};
     // Mass is a power of two whose reciprocal is a double: dividing by it and
     // multiplying by the reciprocal round the same exact quotient.
     bool MassByReciprocal = false;

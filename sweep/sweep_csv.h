@@ -8,6 +8,6 @@
 #include <span>
 #include <string>
 
-#include "sweep/sweep.h"
+#include "sweep/sweep_regime.h"
 
 std::string SweepCsv(std::span<const TSweepRow> rows);

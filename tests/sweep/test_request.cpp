@@ -5,7 +5,7 @@
 #include "error_of.h"
 #include "model/param_table.h"
 #include "runs/memory_sinks.h"
-#include "sweep/sweep.h"
+#include "sweep/sweep_request.h"
 
 namespace {
 

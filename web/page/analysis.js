@@ -1,0 +1,217 @@
+// "Analýza": the analysis panel, a non-modal dialog of the page like the
+// desktop's analysis window. It sweeps the belt speed over the main fields'
+// parameters in Web Workers (sweep_pool.js) while the page answers, with a
+// progress bar and "Zrušiť", and draws the sweep's diagram (diagram.js). A
+// click on a speed puts it into the belt-speed field, as if typed, and
+// presses "Vykresli"; the diagram has the charts' menu and read-out. Its
+// modules load when the panel first opens.
+import { showBox } from './boxes.js';
+import { attachChartMenus } from './chart_menu.js';
+import { SweepDiagram } from './diagram.js';
+import { attachKeyFilter } from './fields.js';
+import { attachHint } from './hints.js';
+import { Sweep, compileSweepWasm } from './sweep_binding.js';
+import { SweepPool } from './sweep_pool.js';
+
+const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
+
+const element = (tag, props = {}, children = []) => {
+  const e = Object.assign(document.createElement(tag), props);
+  e.append(...children);
+  return e;
+};
+
+class AnalysisPanel {
+  // `host`: { core, fieldTexts(), shorten(text, keep) } of the main page, and
+  // optionally onOpen(panel) before each opening, onEdit() after each edit of
+  // the inputs or the mode (the exercise link, link.js).
+  constructor(host, sweep, wasm) {
+    Object.assign(this, { host, sweep });
+    this.pool = new SweepPool(wasm, Math.max(1, navigator.hardwareConcurrency || 1));
+    this.rows = [];
+    this.build();
+    this.pool.warm();
+  }
+
+  build() {
+    const { tables } = this.sweep;
+    this.inputs = tables.inputs.map((row, index) => {
+      const input = element('input', {
+        id: InputIds[index], type: 'text', value: row.startText, spellcheck: false, autocomplete: 'off',
+      });
+      input.dataset.hint = row.hint;
+      attachKeyFilter(input, (key) => this.sweep.keyPasses(index, key, input.value, input.selectionStart),
+        () => this.host.onEdit?.());
+      attachHint(input);
+      return input;
+    });
+    this.mode = element('select', { id: 'SweepMode' }, tables.modes.map((name) => element('option', { textContent: name })));
+    this.mode.addEventListener('change', () => this.host.onEdit?.());
+    this.startButton = element('button', { id: 'SweepStart', type: 'button', textContent: 'Spustiť' });
+    this.cancelButton = element('button', { id: 'SweepCancel', type: 'button', textContent: 'Zrušiť', disabled: true });
+    this.progress = element('progress', { id: 'SweepProgress', max: 1000, value: 0 });
+    const labelled = (text, control) => [element('label', { htmlFor: control.id, textContent: text }), control];
+    const controls = element('div', { className: 'controls' }, [
+      element('div', { className: 'inputs' }, [
+        ...tables.inputs.flatMap((row, i) => labelled(row.label, this.inputs[i])),
+        ...labelled(tables.modeLabel, this.mode),
+      ]),
+      element('div', { className: 'buttons' }, [this.startButton, this.cancelButton]),
+      this.progress,
+    ]);
+
+    const canvas = element('canvas', { id: 'Diagram', className: 'chart', tabIndex: 0 });
+    Object.assign(canvas.style, { width: `${tables.width}px`, height: `${tables.height}px` });
+    const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
+    close.setAttribute('aria-label', 'Zavrieť');
+    this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
+    this.dialog = element('dialog', { id: 'Analysis' }, [
+      this.caption,
+      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas])]),
+    ]);
+    this.dialog.setAttribute('aria-label', 'Analýza');
+    this.dialog.dataset.state = 'idle';
+    this.dialog.dataset.sweeps = 0;
+    document.body.append(this.dialog);
+
+    const { core, shorten } = this.host;
+    this.diagram = new SweepDiagram(canvas, {
+      tables, chartTable: core.charts, core, rowText: (row) => this.sweep.rowText(row),
+      csv: (rows) => this.sweep.csv(rows), onSpeed: (speed) => this.runWithSpeed(speed),
+    });
+    this.diagram.draw();
+    attachChartMenus([this.diagram], null, core, shorten);
+
+    this.startButton.addEventListener('click', () => this.start());
+    this.cancelButton.addEventListener('click', () => this.cancel());
+    close.addEventListener('click', () => this.close());
+    this.dialog.addEventListener('keydown', (event) => this.wrapTab(event));
+    // The browser's zoom changes the device pixel ratio: draw the diagram sharp again.
+    window.addEventListener('resize', () => this.diagram.draw());
+    this.attachMove();
+  }
+
+  show() {
+    if (this.dialog.open) return;
+    this.host.onOpen?.({ inputs: this.inputs, mode: this.mode, inputRows: this.sweep.tables.inputs });
+    this.dialog.show();
+    this.inputs[0].focus();
+  }
+
+  // Closing stops a sweep under way; what it finished stays.
+  close() {
+    this.cancel();
+    this.dialog.close();
+  }
+
+  // Tab runs through the panel's controls and wraps around, as in a window of its own.
+  wrapTab(event) {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+    const stops = [...this.dialog.querySelectorAll('input, select, button, canvas')].filter((c) => !c.disabled);
+    const at = stops.indexOf(document.activeElement);
+    const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+    if (next < 0) return;
+    event.preventDefault();
+    stops[next].focus();
+  }
+
+  // The caption moves the panel.
+  attachMove() {
+    let from = null;
+    this.caption.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0 || event.target !== this.caption) return;
+      const box = this.dialog.getBoundingClientRect();
+      from = { x: event.clientX - box.left, y: event.clientY - box.top };
+      this.caption.setPointerCapture(event.pointerId);
+    });
+    this.caption.addEventListener('pointermove', (event) => {
+      if (!from) return;
+      const left = Math.max(0, Math.min(event.clientX - from.x, innerWidth - 40));
+      const top = Math.max(0, Math.min(event.clientY - from.y, innerHeight - 20));
+      Object.assign(this.dialog.style, { left: `${left}px`, top: `${top}px` });
+    });
+    this.caption.addEventListener('pointerup', () => (from = null));
+  }
+
+  setRunning(running) {
+    this.startButton.disabled = running;
+    this.cancelButton.disabled = !running;
+    this.dialog.dataset.state = running ? 'running' : 'idle';
+    if (!running && document.activeElement === document.body) this.startButton.focus();
+  }
+
+  // "Spustiť": the same conversions, checks and messages as on the desktop;
+  // on bad input the box, and nothing runs.
+  async start() {
+    if (this.running) return;
+    const { host, sweep } = this;
+    const fieldTexts = host.fieldTexts();
+    const sweepTexts = this.inputs.map((input) => input.value);
+    const mode = this.mode.selectedIndex;
+    const request = sweep.readRequest(fieldTexts, sweepTexts, mode);
+    if (request.outcome !== 0) {
+      showBox(request.outcome === 1 ? 'MessageBox' : 'ErrorBox', request.message, host.shorten);
+      return;
+    }
+    this.running = true;
+    this.setRunning(true);
+    this.progress.value = 0;
+    const rows = new Array(request.count);
+    const total = request.count * request.steps;
+    let laneSteps = 0;
+    const job = { fieldTexts, sweepTexts, mode, count: request.count, steps: request.steps, groupLanes: sweep.tables.groupLanes };
+    let failure = null;
+    // For the benchmark: when the sweep started, its rows were in and its diagram drawn.
+    for (const name of ['sweep-start', 'sweep-rows', 'sweep-drawn']) performance.clearMarks(name);
+    performance.mark('sweep-start');
+    try {
+      await this.pool.start(job, (first, partRows) => {
+        partRows.forEach((row, i) => (rows[first + i] = row));
+        laneSteps += partRows.length * request.steps;
+      }, (done) => {
+        // Lane-steps done, of the speeds finished and those under way, as the desktop counts them.
+        this.progress.value = Math.floor((1000 * done) / total);
+      });
+    } catch (error) {
+      failure = error;
+    }
+    performance.mark('sweep-rows');
+    // The speeds finished, at the end or at a cancel, in ascending speed order.
+    this.progress.value = Math.floor((1000 * laneSteps) / total);
+    this.rows = rows.filter(Boolean).map((row) => ({ ...row, speed: row.values[0], regime: row.values[8] }));
+    this.diagram.show(this.rows, request.marks);
+    performance.mark('sweep-drawn');
+    this.running = false;
+    this.setRunning(false);
+    this.dialog.dataset.sweeps = Number(this.dialog.dataset.sweeps) + 1;
+    if (failure) showBox('ErrorBox', failure.message, host.shorten);
+  }
+
+  // "Zrušiť": the speeds finished so far stay.
+  cancel() {
+    if (this.running) this.pool.cancel();
+  }
+
+  // A click on a speed: into the belt-speed field as if typed (the step
+  // sequence starts over, as on any edit), then "Vykresli".
+  runWithSpeed(speed) {
+    const field = document.getElementById(this.sweep.tables.beltSpeedControl);
+    field.value = this.sweep.speedText(speed);
+    field.dispatchEvent(new InputEvent('input', { inputType: 'insertReplacementText' }));
+    document.getElementById('Button1').click();
+  }
+}
+
+let panel = null;
+
+// Opens the panel, made once and shown again; `host` as AnalysisPanel takes it.
+export async function showAnalysis(host) {
+  if (!panel) {
+    panel = (async () => {
+      const wasm = await compileSweepWasm();
+      return new AnalysisPanel(host, await Sweep.load(wasm), wasm);
+    })();
+    panel.catch(() => (panel = null));  // a later click tries again
+  }
+  (await panel).show();
+}

@@ -1,0 +1,151 @@
+// The page's side of web/sweep_api.cpp, in the page and in its Web Workers
+// alike: texts into the sweep module's input area, rows and numbers out of
+// its memory. Every sweep, check, text and CSV comes from the module.
+import OscilatorSweep from './sweep.js';
+import { putUtf16 } from './utf16_input.js';
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// sweep.wasm compiled once; the workers get the compiled module with their
+// first message, so it is fetched and compiled once for all of them.
+export const compileSweepWasm = async () =>
+  WebAssembly.compile(await (await fetch(new URL('sweep.wasm', import.meta.url))).arrayBuffer());
+
+// Modes in the order of the panel's choice: from rest, continued up, down.
+export const FromRest = 0;
+export const ContinuedDown = 2;
+
+export class Sweep {
+  // An instance of the compiled module `wasm` (a WebAssembly.Module).
+  static async load(wasm) {
+    const module = await OscilatorSweep({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        return {};
+      },
+    });
+    return new Sweep(module);
+  }
+
+  constructor(module) {
+    this.module = module;
+    // Labels, texts, colours and sizes of the panel and its diagram (SweepStartUp).
+    this.tables = JSON.parse(this.cString(module._SweepStartUp()));
+  }
+
+  cString(address) {
+    const bytes = this.module.HEAPU8;
+    return decoder.decode(bytes.subarray(address, bytes.indexOf(0, address)));
+  }
+
+  output(length) {
+    const at = this.module._OutputText();
+    return decoder.decode(this.module.HEAPU8.subarray(at, at + length));
+  }
+
+  doubles(address, count) {
+    return new Float64Array(this.module.HEAPU8.buffer.slice(address, address + 8 * count));
+  }
+
+  // Bytes into the input area: Uint8Arrays, length-prefixed texts (prefixed:
+  // true) and doubles, one after the other.
+  putParts(parts) {
+    const size = parts.reduce((sum, part) => sum + part.bytes.length + (part.prefixed ? 4 : 0), 0);
+    const at = this.module._InputArea(size);
+    const bytes = this.module.HEAPU8;
+    const view = new DataView(bytes.buffer);
+    let p = at;
+    for (const part of parts) {
+      if (part.prefixed) {
+        view.setUint32(p, part.bytes.length, true);
+        p += 4;
+      }
+      bytes.set(part.bytes, p);
+      p += part.bytes.length;
+    }
+  }
+
+  putTexts(texts) {
+    this.putParts(texts.map((text) => ({ bytes: encoder.encode(text), prefixed: true })));
+  }
+
+  // Rows as ReadRows in sweep_api.cpp reads them.
+  putRows(rows) {
+    const head = new Uint8Array(4);
+    new DataView(head.buffer).setUint32(0, rows.length, true);
+    const numbers = new Float64Array(rows.length * this.tables.rowDoubles);
+    rows.forEach((row, i) => numbers.set(row.values, i * this.tables.rowDoubles));
+    this.putParts([
+      { bytes: head }, { bytes: new Uint8Array(numbers.buffer) },
+      ...rows.map((row) => ({ bytes: encoder.encode(row.message), prefixed: true })),
+    ]);
+  }
+
+  // The keystroke filter of sweep input `index`.
+  keyPasses(index, key, text, selectionStart) {
+    putUtf16(this.module, text);
+    return this.module._KeyPassesInSweepInput(index, key, selectionStart) !== 0;
+  }
+
+  // The checks of "Spustiť" on the eight field texts and the four sweep
+  // texts: { outcome: 0 may run, 1 the range message, 2 the error box;
+  // message; count, steps, from, to; marks } (marks as MarkCurves gives them).
+  readRequest(fieldTexts, sweepTexts, mode) {
+    this.putTexts([...fieldTexts, ...sweepTexts]);
+    const outcome = this.module._ReadRequest(mode);
+    if (outcome !== 0) return { outcome, message: this.output(this.module._OutputLength()) };
+    const [count, steps, from, to] = this.doubles(this.module._RequestSummary(), 4);
+    const marks = this.doubles(this.module._MarkCurves(), 2 + 4 * this.tables.curvePoints);
+    return { outcome, count, steps, from, to, marks };
+  }
+
+  // `report(laneSteps)` gets, every few thousand steps while runPart or
+  // runStretch runs, the lane-steps that call has done so far.
+  set onProgress(report) { this.module.onProgress = report; }
+
+  // The speeds [first, last) of a sweep, each from rest: their rows, each
+  // { values: Float64Array(rowDoubles), message }. Throws with the error
+  // box's text if the texts do not pass (they did in the page).
+  runPart(fieldTexts, sweepTexts, mode, first, last) {
+    this.putTexts([...fieldTexts, ...sweepTexts]);
+    return this.partRows(this.module._RunPart(mode, first, last));
+  }
+
+  // A continued sweep from its first speed, run on by runStretch. Throws as runPart.
+  beginContinued(fieldTexts, sweepTexts, mode) {
+    this.putTexts([...fieldTexts, ...sweepTexts]);
+    if (this.module._BeginContinued(mode) < 0) throw new Error(this.output(this.module._OutputLength()));
+  }
+
+  // The rows of the continued sweep's next `count` speeds, in the order they
+  // ran (descending going down); none once every speed is done.
+  runStretch(count) { return this.partRows(this.module._RunStretch(count)); }
+
+  partRows(count) {
+    if (count < 0) throw new Error(this.output(this.module._OutputLength()));
+    const n = this.tables.rowDoubles;
+    const numbers = this.doubles(this.module._PartRows(), count * n);
+    return Array.from({ length: count }, (_, i) => ({
+      values: numbers.slice(i * n, (i + 1) * n),
+      message: this.cString(this.module._PartMessage(i)),
+    }));
+  }
+
+  // The sweep's CSV (UTF-8 bytes) of `rows`.
+  csv(rows) {
+    this.putRows(rows);
+    const length = this.module._RowsCsv();
+    const at = this.module._OutputText();
+    return this.module.HEAPU8.slice(at, at + length);
+  }
+
+  // One row's read-out.
+  rowText(row) {
+    this.putRows([row]);
+    return this.output(this.module._RowText());
+  }
+
+  // A speed as typed into the belt-speed field.
+  speedText(speed) { return this.output(this.module._SpeedText(speed)); }
+}
