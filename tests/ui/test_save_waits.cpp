@@ -32,6 +32,8 @@ public:
         if (pipe(Locked) != 0 || pipe(Go) != 0) return;
         Pid = fork();
         if (Pid == 0) {  // only calls that are safe after a fork
+            close(Go[1]);  // else the release never reaches the poll below
+            close(Locked[0]);
             const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
             if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(Locked[1], "!", 1) != 1) _exit(1);
             pollfd go{Go[0], POLLIN, 0};
