@@ -37,10 +37,11 @@ TPendingFile::~TPendingFile()
 void TPendingFile::Create(bool anonymous)
 {
     if (anonymous) {
-        Fd = openat(DirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // Without O_TMPFILE in the kernel (EISDIR) or the file system
-        // (EOPNOTSUPP) the file gets a temporary name from the start.
-        if (Fd < 0 && errno != EISDIR && errno != EOPNOTSUPP) RaiseCannotCreate(Path, errno);
+        // (EOPNOTSUPP) the file gets a temporary name from the start. So it
+        // does after any other failure, whose reason the named file tells
+        // truly: in a removed directory O_TMPFILE says EPERM, not ENOENT.
+        Fd = openat(DirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     }
     for (int attempt = 0; Fd < 0; ++attempt) {
         std::string candidate = NewTemporaryName();

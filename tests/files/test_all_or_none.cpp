@@ -56,6 +56,18 @@ TEST_F(AllOrNoneFiles, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
                   "Cannot create file \"" + path.string() + "\". " + reason);
     EXPECT_EQ(Names(), std::set<std::string>{"graf.png"});
     EXPECT_TRUE(fs::is_empty(Dir / "graf.png"));
+
+    // Removed while a writer (that waited for another) has it open: the
+    // anonymous temporary's EPERM is no reason to show.
+    fs::create_directory(Dir / "gone");
+    const std::string gone = (Dir / "gone").string();
+    const int dirFd = open(gone.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    TAllOrNoneFiles files(dirFd, gone);
+    fs::remove(gone);
+    EXPECT_EQ(ErrorOf([&] { files.Add("graf.png", "bytes"); }),
+              "Cannot create file \"" + gone + "/graf.png\". No such file or directory");
+    close(dirFd);
 }
 
 TEST_F(AllOrNoneFiles, AWriterThatMayNotWaitForAnothersLockGivesUpHavingWrittenNothing)
