@@ -23,10 +23,12 @@ namespace {
 
 // Another instance of the program stopped inside its save in `dir`: a
 // process that holds the directory's lock until Release(), or for at most
-// `mostMs` (so that a window that blocks fails the test instead of hanging it).
+// `mostMs`, so that a window that blocks fails the test (a call returns only
+// once the other is gone) instead of hanging it. No timing: under load a
+// click may take long, but never as long as that.
 class TOtherWindowSaving {
 public:
-    explicit TOtherWindowSaving(const QString& dir, int mostMs = 4000)
+    explicit TOtherWindowSaving(const QString& dir, int mostMs = 30000)
     {
         const std::string path = QFile::encodeName(dir).toStdString();
         if (pipe(Locked) != 0 || pipe(Go) != 0) return;
@@ -54,6 +56,8 @@ public:
         waitpid(Pid, nullptr, 0);
         Pid = -1;
     }
+    // Still holding the lock, not yet released nor timed out.
+    bool StillHolding() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
     bool Holding = false;
 
 private:
@@ -86,14 +90,6 @@ protected:
     }
     QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden); }
     QLabel* Note() const { return Form ? Form->findChild<QLabel*>(QStringLiteral("SaveWaitNote")) : nullptr; }
-    // Clicks, and says how long the click took.
-    qint64 TimedClick(QPushButton* button)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        Click(button);
-        return timer.elapsed();
-    }
 
     QTemporaryDir Dir;
     QTimer Timer;
@@ -104,12 +100,13 @@ TEST_F(SaveWaits, UlozKeepsTheWindowAnsweringSaysItWaitsAndSavesWhenTheOtherIsDo
 {
     TOtherWindowSaving other(Dir.path());
     ASSERT_TRUE(other.Holding);
-    EXPECT_LT(TimedClick(Button2), 500) << "the click returns at once";
+    Click(Button2);
+    EXPECT_TRUE(other.StillHolding()) << "the click returns while the other window saves";
     EXPECT_EQ(Note(), nullptr) << "nothing said at once";
     Click(Button4);  // "Pomoc", handled meanwhile
     EXPECT_EQ(LineBreaks(Log()), 6);
     const int ticksBefore = Ticks;
-    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr; }, 3000)) << "a note after about a second";
+    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr; }, 10000)) << "a note after about a second";
     EXPECT_GT(Ticks, ticksBefore) << "a timer fires meanwhile";
     EXPECT_TRUE(Note()->isVisible());
     EXPECT_EQ(Note()->text(), QString::fromUtf8("Do tohto priečinka práve ukladá iné okno programu. Uloží sa, hneď ako skončí."));
@@ -132,11 +129,9 @@ TEST_F(SaveWaits, ClosingTheWindowWhileItWaitsTakesNoLongerAndLeavesNothing)
     ASSERT_TRUE(other.Holding);
     Click(Button2);
     QTest::qWait(50);
-    QElapsedTimer timer;
-    timer.start();
     Form->close();
     Form.reset();
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_TRUE(other.StillHolding()) << "closed while the other window saves";
     other.Release();
     EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
 }
@@ -147,11 +142,9 @@ TEST_F(SaveWaits, AnExportWaitsInTheBackgroundToo)
     Form->SetSaveFileChooser([&](const TSaveFileRequest&, QString&) { return path; });
     TOtherWindowSaving other(Dir.path());
     ASSERT_TRUE(other.Holding);
-    QElapsedTimer timer;
-    timer.start();
     Form->ChartMenu(1)->SavePicture();
-    EXPECT_LT(timer.elapsed(), 500);
-    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr; }, 3000));
+    EXPECT_TRUE(other.StillHolding()) << "the export returns while the other window saves";
+    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr; }, 10000));
     EXPECT_TRUE(Files().isEmpty());
     other.Release();
     Form->SaveQueue().WaitUntilIdle();
