@@ -125,12 +125,14 @@ struct TBenchForm {
         NotShown = NotShown || !shown() || Replots() != replots + 4;
         return seconds;
     }
-    // "Ulož" under the next save's stamp; returns the seconds the click took.
+    // "Ulož" under the next save's stamp; returns the seconds until its files
+    // are written (at once, as no other window saves there).
     double Save()
     {
         ++Saves;
         const auto start = TSteady::now();
         Button("Button2")->click();
+        Form->SaveQueue().WaitUntilIdle();
         return SecondsSince(start);
     }
     bool Failed(benchmark::State& state) const

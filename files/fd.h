@@ -1,5 +1,6 @@
 #pragma once
 // A file descriptor, closed with its owner.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -23,3 +24,6 @@ public:
 private:
     int Fd = -1;
 };
+
+// Whether two stat results describe one file.
+inline bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }

@@ -1,7 +1,10 @@
 #pragma once
-// What a killed writer left in a directory (see TAllOrNoneFiles): the sets
-// its markers record as complete are finished (roll forward), and the
-// temporaries nobody holds that no marker names are removed.
+// What a killed writer left in a directory (see TAllOrNoneFiles). A set its
+// marker records as complete is finished only where every file of it is
+// still there as written: under its temporary name, and under its own name
+// either not yet or as the same file. Otherwise the set's temporaries and
+// marker go and the files of it that have their names stay as they are.
+// Temporaries nobody holds that no marker names are removed.
 #include <functional>
 #include <string_view>
 

@@ -2,12 +2,46 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "files/own_names.h"
+
+namespace {
+
+// Earlier versions wrote no header and no identities.
+constexpr std::string_view Header = "oscilator set 2";
+
+std::string IdentityText(const TFileIdentity& file)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%llu %llu %llu %llu %llu", file.Device, file.Inode, file.Size, file.Seconds,
+                  file.Nanoseconds);
+    return text;
+}
+
+std::optional<TFileIdentity> ReadIdentity(const std::string& text)
+{
+    TFileIdentity file;
+    int end = 0;
+    if (std::sscanf(text.c_str(), "%llu %llu %llu %llu %llu%n", &file.Device, &file.Inode, &file.Size, &file.Seconds,
+                    &file.Nanoseconds, &end) != 5 ||
+        std::size_t(end) != text.size())
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+TFileIdentity IdentityOf(const struct stat& status)
+{
+    return {status.st_dev, status.st_ino, static_cast<unsigned long long>(status.st_size),
+            static_cast<unsigned long long>(status.st_mtim.tv_sec), static_cast<unsigned long long>(status.st_mtim.tv_nsec)};
+}
 
 std::string MarkerText(const TRecordedSet& set)
 {
-    std::string text;
-    for (const auto& [temporary, name] : set) text += temporary + '\0' + name + '\0';
+    std::string text = std::string(Header) + '\0';
+    for (const TRecordedFile& file : set) text += file.Temporary + '\0' + file.Name + '\0' + IdentityText(file.Written) + '\0';
     return text;
 }
 
@@ -24,14 +58,15 @@ std::optional<TRecordedSet> ReadMarker(int fd)
         parts.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    if (parts.size() % 2 != 0) return std::nullopt;
+    if (parts.front() != Header || parts.size() % 3 != 1) return std::nullopt;
     TRecordedSet set;
-    for (std::size_t i = 0; i < parts.size(); i += 2) {
+    for (std::size_t i = 1; i < parts.size(); i += 3) {
         const std::string& name = parts[i + 1];
+        const std::optional<TFileIdentity> written = ReadIdentity(parts[i + 2]);
         if (!IsTemporaryName(parts[i]) || name.empty() || name == "." || name == ".." ||
-            name.find('/') != std::string::npos || IsTemporaryName(name) || IsMarkerName(name))
+            name.find('/') != std::string::npos || IsTemporaryName(name) || IsMarkerName(name) || !written)
             return std::nullopt;
-        set.emplace_back(parts[i], name);
+        set.push_back({parts[i], name, *written});
     }
     return set;
 }

@@ -29,7 +29,6 @@ std::string MessageOf(const std::exception& error);
 inline constexpr std::string_view MsgOverflow = "Floating point overflow";
 inline constexpr std::string_view MsgDivisionByZero = "Floating point division by zero";
 inline constexpr std::string_view MsgInvalidOperation = "Invalid floating point operation";
-inline constexpr std::string_view MsgStreamWriteError = "Stream write error";
 
 // What follows the quoted field text in the two conversion messages.
 inline constexpr std::string_view MsgInvalidIntegerTail = " is not a valid integer value";

@@ -18,16 +18,7 @@
 #include "ui/chart_export.h"
 #include "ui/plot_view.h"
 #include "ui/qt_text.h"
-
-namespace {
-
-void WriteChosenFile(const std::string& path, const QByteArray& bytes)
-{
-    WriteFileAllOrNone(QFile::encodeName(QString::fromStdString(path)).toStdString(),
-                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
-}
-
-}  // namespace
+#include "ui/save_queue.h"
 
 TChartMenu::TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host)
     : QObject(chart), Chart(chart), ChartContent(std::move(content)), Host(host), PopupMenu(new QMenu(chart))
@@ -78,6 +69,19 @@ std::optional<TChosenFile> TChartMenu::AskForFile(TChartMenuEntry entry, std::sp
     TChosenFile file = WithFormat(chosen.toStdString(), selected.toStdString(), formats);
     Host.LastDirectory = QFileInfo(QString::fromStdString(file.Path)).absolutePath();
     return file;
+}
+
+void TChartMenu::WriteChosenFile(const std::string& path, const QByteArray& bytes)
+{
+    auto write = [path = QFile::encodeName(QString::fromStdString(path)).toStdString(), bytes](const TWaitPolicy& waits) {
+        TWriteOptions options;
+        options.WhileLocked = waits.WhileLocked;
+        WriteFileAllOrNone(path, std::string_view(bytes.constData(), std::size_t(bytes.size())), options);
+    };
+    if (Host.Writes)
+        Host.Writes->Run(Chart->window(), std::move(write));
+    else
+        write({});
 }
 
 void TChartMenu::SavePicture()

@@ -54,6 +54,7 @@ private:
     // the caption of `entry` and proposed in the last directory used; nothing
     // when the user cancels.
     std::optional<TChosenFile> AskForFile(TChartMenuEntry entry, std::span<const TFileFormatChoice> formats);
+    void WriteChosenFile(const std::string& path, const QByteArray& bytes);
     template <class Body>
     void Handle(Body&& body);
 

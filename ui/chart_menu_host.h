@@ -7,8 +7,11 @@
 #include "ui/boxes.h"
 #include "ui/save_file_dialog.h"
 
+class TSaveQueue;
+
 struct TChartMenuHost {
     TErrorBox* ErrorBox = nullptr;
+    TSaveQueue* Writes = nullptr;  // writes the exports; none: at once, waiting as long as it takes
     TClock Clock;  // stamps the proposed file names, as "Ulož" stamps its files
     TSaveFileChooser ChooseSaveFile = ChooseSaveFileWithDialog;
     QString LastDirectory;  // of the last file chosen; empty: the current directory

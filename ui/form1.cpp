@@ -147,7 +147,9 @@ void TForm1::BuildControls()
 
     MemoLog = std::make_unique<TMemoLog>(Memo1);
     ChartSlots = std::make_unique<TQtChartSlots>(Charts);
+    Writes = std::make_unique<TSaveQueue>(*ErrorBox);
     ChartMenuHost.ErrorBox = ErrorBox;
+    ChartMenuHost.Writes = Writes.get();
     ChartMenuHost.Clock = [this] { return Saves.Clock(); };
     ChartOverlays = new TChartOverlays(Charts, *ChartSlots, this);
     for (std::size_t i = 0; i < ChartTable.size(); ++i) {
@@ -307,10 +309,10 @@ void TForm1::Button3Click(QObject* /*Sender*/)
 void TForm1::Button2Click(QObject* /*Sender*/)
 {
     Handle([this] {
-        SaveOutputs(Saves, TSaveSources{
-                               [this](int chart) { return Chart(chart)->BmpBytes(); },
-                               [this] { return MemoLog->Text(); },
-                           });
+        Writes->Run(this, UlozWrite(Saves, TSaveSources{
+                                               [this](int chart) { return Chart(chart)->BmpBytes(); },
+                                               [this] { return MemoLog->Text(); },
+                                           }));
     });
 }
 

@@ -32,6 +32,7 @@
 #include "ui/memo_log.h"
 #include "ui/qt_chart_slots.h"
 #include "ui/save_outputs.h"
+#include "ui/save_queue.h"
 
 class TForm1 : public QScrollArea {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     // The clock "Ulož" names its files by (the local clock unless replaced);
     // the charts' menus stamp the names they propose by it too.
     void SetClock(TClock clock) { Saves.Clock = std::move(clock); }
+    // "Ulož" and the charts' exports write through it (see TSaveQueue).
+    TSaveQueue& SaveQueue() { return *Writes; }
     // Where the charts' menus ask for file names (the file dialog unless replaced).
     void SetSaveFileChooser(TSaveFileChooser chooser) { ChartMenuHost.ChooseSaveFile = std::move(chooser); }
     TChartMenu* ChartMenu(int slot) const;  // 1..4
@@ -119,6 +122,7 @@ private:
     TMechanismWindow* MechanismWindow = nullptr;
     TChartRings* ChartRings = nullptr;
     // "Ulož" saves into the directory the program was started in.
-    TSaveSession Saves{StartDirectory()};
+    TSaveSession Saves{UlozSession(StartDirectory())};
+    std::unique_ptr<TSaveQueue> Writes;  // after what its writes use: gone before it
     TChartMenuHost ChartMenuHost;
 };

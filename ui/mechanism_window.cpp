@@ -17,6 +17,7 @@
 #include "scene/mechanism_texts.h"
 #include "ui/mechanism_animation.h"
 #include "ui/qt_text.h"
+#include "ui/save_queue.h"
 #include "ui/scene_painter.h"
 
 namespace {
@@ -215,14 +216,26 @@ void TMechanismWindow::SaveAnimation()
             const TChosenFile file = WithFormat(chosen.toStdString(), selected.toStdString(), formats);
             Files.LastDirectory = QFileInfo(QString::fromStdString(file.Path)).absolutePath();
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            std::string bytes;
             try {
-                const std::string bytes = MechanismGif(Shown, Speed());
-                WriteFileAllOrNone(QFile::encodeName(QString::fromStdString(file.Path)).toStdString(), bytes);
+                bytes = MechanismGif(Shown, Speed());
             } catch (...) {
                 QApplication::restoreOverrideCursor();
                 throw;
             }
             QApplication::restoreOverrideCursor();
+            // Written as the charts' exports are: at once, or in the background
+            // while another window of the program holds the directory.
+            auto write = [path = QFile::encodeName(QString::fromStdString(file.Path)).toStdString(),
+                          bytes = std::move(bytes)](const TWaitPolicy& waits) {
+                TWriteOptions options;
+                options.WhileLocked = waits.WhileLocked;
+                WriteFileAllOrNone(path, bytes, options);
+            };
+            if (Files.Writes)
+                Files.Writes->Run(this, std::move(write));
+            else
+                write({});
         }
         SetPlaying(wasPlaying);
     });

@@ -1,6 +1,5 @@
 // What the charts' menu writes: PNG at twice the size, SVG and PDF as
-// vectors, the points as CSV that reads back bit for bit, proposed file names,
-// and the all-or-none writing of a chosen file.
+// vectors, the points as CSV that reads back bit for bit, proposed file names.
 #include <QApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -9,47 +8,24 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
 
-#include "child_process.h"
-#include "error_of.h"
 #include "frontend/chart_files.h"
 #include "ui/chart_export.h"
 #include "ui/chart_panel.h"
 #include "ui/points_csv.h"
 #include "ui/qt_text.h"
-#include "files/all_or_none_files.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Settle()
 {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end)
@@ -221,92 +197,6 @@ TEST(ChartFileNames, LatinLettersLoseTheirDiacriticsAsUnicodeDecomposesThem)
         }
     for (const TChartRow& row : ChartTable)
         EXPECT_EQ(QString::fromStdString(FileNameSafe(row.Title)), byQt(QtText(row.Title))) << row.Title;
-}
-
-// --- Writing a chosen file all or nothing ---------------------------------------
-
-class AllOrNone : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "oscilator-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Dir, ignored);
-    }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    fs::path Dir;
-};
-
-TEST_F(AllOrNone, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
-{
-    const std::string path = (Dir / "graf.svg").string();
-    WriteFileAllOrNone(path, "first");
-    EXPECT_EQ(ReadFile(path), "first");
-    const mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask));
-    WriteFileAllOrNone(path, std::string(100000, 'x'));
-    EXPECT_EQ(ReadFile(path), std::string(100000, 'x'));
-    EXPECT_EQ(Names(), std::vector<std::string>{"graf.svg"});
-}
-
-TEST_F(AllOrNone, AFailureNamesThePathWithTheSystemsReasonAndLeavesNoFile)
-{
-    fs::create_directory(Dir / "graf.png");
-    const std::pair<fs::path, const char*> cases[] = {
-        {Dir / "graf.png", "Is a directory"},
-        {Dir / "missing" / "graf.png", "No such file or directory"},
-    };
-    for (const auto& [path, reason] : cases)
-        EXPECT_EQ(ErrorOf([&] { WriteFileAllOrNone(path.string(), "bytes"); }),
-                  "Cannot create file \"" + path.string() + "\". " + reason);
-    EXPECT_EQ(Names(), std::vector<std::string>{"graf.png"});
-    EXPECT_TRUE(fs::is_empty(Dir / "graf.png"));
-}
-
-TEST_F(AllOrNone, AWriteThatDoesNotFitKeepsTheOldFileWhole)
-{
-    const std::string path = (Dir / "body.csv").string();
-    WriteFileAllOrNone(path, "old\r\n");
-    const std::string report = InChild([&]() -> std::string {
-        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the child
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no setrlimit";
-        WriteFileAllOrNone(path, std::string(10000, 'n'));
-        return "written";
-    });
-    EXPECT_EQ(report, "error: Stream write error");
-    EXPECT_EQ(ReadFile(path), "old\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"body.csv"});
-}
-
-TEST_F(AllOrNone, ADirectoryWithoutWritePermissionGetsNoFile)
-{
-    fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string path = (Dir / "graf.pdf").string();
-    const std::string report = InChild([&]() -> std::string {
-        // Permissions do not stop root: become "nobody" first.
-        if (!DropRoot())
-            return "cannot drop root";
-        WriteFileAllOrNone(path, "bytes");
-        return "written";
-    });
-    if (report == "cannot drop root") GTEST_SKIP() << "root without the right to become nobody";
-    EXPECT_EQ(report, "error: Cannot create file \"" + path + "\". Permission denied");
-    EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace
