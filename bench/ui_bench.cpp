@@ -36,20 +36,9 @@
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
 #include "ui/qt_translation.h"
+#include "bench_timing.h"
 
 namespace {
-
-using TSteady = std::chrono::steady_clock;
-
-double SecondsSince(TSteady::time_point start) { return std::chrono::duration<double>(TSteady::now() - start).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 struct TFailingErrorBox final : TErrorBox {
     std::string Last;

@@ -13,6 +13,7 @@ run=(
   cmake g++ make pkg-config
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
   fonts-liberation qt6-translations-l10n qt6-wayland
+  libcli11-dev
 )
 package=(dpkg-dev file)
 web=(emscripten node-acorn cmake make python3)
