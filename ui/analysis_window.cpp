@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/key_filter.h"
+#include "model/chart_readout.h"
 #include "runs/number_text.h"
 #include "sweep/sweep_csv.h"
 #include "sweep/diagram_table.h"
@@ -48,14 +49,15 @@ TChartContent DiagramContent(const TSweepDiagram& diagram)
             const std::optional<std::size_t> row = diagram.RowAt(pos);
             if (!row) return std::nullopt;
             const int x = qRound(diagram.xAxis->coordToPixel(diagram.Rows()[*row].Speed));
-            return TReadout{QtText(SweepRowText(diagram.Rows()[*row])), QRect(x - 6, 0, 13, diagram.height())};
+            const int r = int(ReadoutRadius);
+            return TReadout{QtText(SweepRowText(diagram.Rows()[*row])), QRect(x - r, 0, 2 * r + 1, diagram.height())};
         },
     };
 }
 
 }  // namespace
 
-TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
+TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent)
     : QWidget(parent, Qt::Window), Host(std::move(host)), Control(std::make_unique<TSweepControl>())
 {
     setObjectName(QStringLiteral("Analysis"));
@@ -98,7 +100,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
     whole->addLayout(controls);
     whole->addWidget(Plot);
 
-    Menu = new TChartMenu(Plot, DiagramContent(*Plot), *Host.ChartMenus);
+    Menu = new TChartMenu(Plot, DiagramContent(*Plot), chartMenus);
     connect(StartButton, &QPushButton::clicked, this, &TAnalysisWindow::Start);
     connect(CancelButton, &QPushButton::clicked, this, &TAnalysisWindow::Cancel);
     connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) { Host.RunWithSpeed(speed); });
