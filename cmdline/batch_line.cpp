@@ -23,6 +23,9 @@ const char* const Footer =
     "nezapísalo); 3 beh skončil chybou (zapísané je, čo má okno); 130 prerušené klávesmi Ctrl+C (nič sa "
     "nezapísalo).";
 
+const char* const WrongCommand =
+    "Príkaz je run alebo sweep a kľúče idú za ním (oscilator-batch --help vypíše pomoc).";
+
 std::string KeyGroup(const TExerciseKey& key)
 {
     return key.Kind == TExerciseKeyKind::Field ? "Kľúče: polia okna" : "Kľúče: analýza";
@@ -102,8 +105,9 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
 
     TParsedLine line;
     std::string withoutValue;
+    const TArguments arguments(argc, argv);
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.Count(), arguments.Values());
     } catch (const CLI::CallForHelp&) {
         line.Out = app.help();
         return line;
@@ -111,17 +115,18 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
         line.Out = app.version() + '\n';
         return line;
     } catch (const CLI::RequiredError&) {
-        line.Error = "Chýba príkaz: run alebo sweep (oscilator-batch --help vypíše pomoc).";
+        // CLI11 finds the command missing before it finds the arguments it did not take.
+        line.Error = argc > 1 ? WrongCommand : "Chýba príkaz: run alebo sweep (oscilator-batch --help vypíše pomoc).";
     } catch (const CLI::ExtrasError&) {
-        line.Error = "Príkaz je run alebo sweep a kľúče idú za ním (oscilator-batch --help vypíše pomoc).";
+        line.Error = WrongCommand;
     } catch (const CLI::ParseError&) {
         // An option without its value, the last argument: a key of the command
         // is refused with the others below, anything else here.
-        withoutValue = KeyWithoutValue(argc, argv);
+        withoutValue = KeyWithoutValue(arguments.Count(), arguments.Values());
         const TExerciseKey* key = ExerciseKeyNamed(withoutValue);
         const bool commandKey = key && !app.get_subcommands().empty() &&
                                 app.get_subcommands().front()->get_option_no_throw("--" + withoutValue);
-        if (!commandKey) line.Error = NoValueMessage(argc, argv);
+        if (!commandKey) line.Error = NoValueMessage(arguments.Count(), arguments.Values());
     }
     if (line.Error.empty() && app.get_subcommands().empty()) line.Error = "Chýba príkaz: run alebo sweep.";
     if (!line.Error.empty()) {

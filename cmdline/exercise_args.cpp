@@ -45,6 +45,21 @@ TLeftOver LeftOverArguments(const std::vector<std::string>& remaining)
     return left;
 }
 
+TArguments::TArguments(int argc, const char* const* argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (i > 0 && argument.size() > 3 && argument.starts_with("--") && argument.ends_with('=') &&
+            argument.find('=') == argument.size() - 1) {
+            Texts.emplace_back(argument.substr(0, argument.size() - 1));
+            Texts.emplace_back();
+        } else {
+            Texts.emplace_back(argument);
+        }
+    }
+    for (const std::string& text : Texts) Pointers.push_back(text.c_str());
+}
+
 std::string KeyWithoutValue(int argc, const char* const* argv)
 {
     std::string last = argc > 1 ? argv[argc - 1] : "";
@@ -57,12 +72,13 @@ TExercise ExerciseFromArguments(int argc, const char* const* argv)
     app.set_help_flag();  // "--help" is a key the window does not know
     app.allow_extras();
     const TExerciseOptions options(app, [](const TExerciseKey&) { return true; });
+    const TArguments arguments(argc, argv);
     std::string withoutValue;
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.Count(), arguments.Values());
     } catch (const CLI::ParseError&) {
         // Only a key that came last without its value gets here.
-        withoutValue = KeyWithoutValue(argc, argv);
+        withoutValue = KeyWithoutValue(arguments.Count(), arguments.Values());
     }
     const TLeftOver left = LeftOverArguments(app.remaining());
     std::vector<TGivenValue> given = options.Given();

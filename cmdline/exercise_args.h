@@ -43,6 +43,19 @@ struct TLeftOver {
 };
 TLeftOver LeftOverArguments(const std::vector<std::string>& remaining);
 
+// The arguments as CLI11 reads them: "--Key=" (an emptied field) split into
+// "--Key" and "", since CLI11 takes "--Key=" for a key without its value.
+class TArguments {
+public:
+    TArguments(int argc, const char* const* argv);
+    int Count() const { return int(Pointers.size()); }
+    const char* const* Values() const { return Pointers.data(); }
+
+private:
+    std::vector<std::string> Texts;
+    std::vector<const char*> Pointers;
+};
+
 // The key of an option that came last without its value (CLI11 throws
 // CLI::ArgumentMismatch for it): the last argument without its dashes.
 std::string KeyWithoutValue(int argc, const char* const* argv);

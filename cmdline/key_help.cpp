@@ -1,6 +1,7 @@
 #include "cmdline/key_help.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "frontend/exercise_notice.h"
 #include "runs/shortest_number.h"
@@ -11,6 +12,8 @@ namespace {
 std::string Number(double value)
 {
     if (std::isinf(value)) return value < 0 ? "-∞" : "∞";
+    // A count reads as the digits one types, never "1e+07".
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
     return ShortestNumber(value);
 }
 

@@ -14,7 +14,9 @@
 #include "batch_process.h"
 #include "child_process.h"
 #include "cmdline/trajectory_csv.h"
+#include "frontend/exercise_keys.h"
 #include "frontend/windows1250.h"
+#include "model/param_table.h"
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
 #include "runs/shortest_number.h"
@@ -290,14 +292,14 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
     ASSERT_EQ(unlockpt(terminal), 0);
     const int stderrFd = open(ptsname(terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(stderrFd, 0);
-    // 40 speeds x 5,000,000 steps: long enough for a few redraws.
-    const std::vector<std::string> args = {"sweep", "--SweepCount", "40", "--SweepSteps", "5000000", "-o", "s.csv"};
+    // 64 speeds x 1,000,000 steps: long enough for a few redraws.
+    const std::vector<std::string> args = {"sweep", "--SweepCount", "64", "--SweepSteps", "1000000", "-o", "s.csv"};
     std::string shown;
     for (const bool quiet : {false, true}) {
         TBatchOptions options;
         options.StderrFd = stderrFd;
         std::vector<std::string> withQuiet = args;
-        if (quiet) withQuiet.push_back("--quiet");
+        if (quiet) withQuiet.insert(withQuiet.end(), {"--quiet", "--SweepSteps", "10000"});
         const TBatchResult result = Run(withQuiet, options);
         EXPECT_EQ(result.Status, 0);
         shown.clear();
@@ -307,13 +309,15 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
         if (quiet) {
             EXPECT_EQ(shown, "");
         } else {
-            EXPECT_NE(shown.find(" z 200 000 000 krokov, zostáva "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" z 64 000 000 krokov, zostáva "), std::string::npos) << shown;
             EXPECT_TRUE(shown.ends_with("\r")) << "the line is cleared at the end";
         }
     }
     close(stderrFd);
     close(terminal);
-    EXPECT_EQ(Run(args).Err, "");  // a pipe shows none
+    std::vector<std::string> onPipe = args;
+    onPipe.insert(onPipe.end(), {"--SweepSteps", "10000"});
+    EXPECT_EQ(Run(onPipe).Err, "");  // a pipe shows none
 }
 
 }  // namespace

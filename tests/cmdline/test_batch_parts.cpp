@@ -38,10 +38,11 @@ TEST(BatchHelp, NamesEveryKeyWithItsLabelRangeAndStartTextInSlovak)
         }
         EXPECT_EQ(words.substr(words.find_first_not_of(' ')), KeyHelp(key)) << key.Name;
     }
-    for (const std::string& english : {"Usage", "OPTIONS", "Options", "Subcommands", "SUBCOMMAND", "REQUIRED", "TEXT",
-                                       "Positionals", "Print this help"})
-        for (const std::string& out : {top.Out, run.Out, sweep.Out}) EXPECT_EQ(out.find(english), std::string::npos) << english;
-    for (const std::string& out : {top.Out, run.Out, sweep.Out})
+    const std::string outs[] = {top.Out, run.Out, sweep.Out};
+    for (const char* english : {"Usage", "OPTIONS", "Options", "Subcommands", "SUBCOMMAND", "REQUIRED", "TEXT",
+                                "Positionals", "Print this help"})
+        for (const std::string& out : outs) EXPECT_EQ(out.find(english), std::string::npos) << english;
+    for (const std::string& out : outs)
         for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
             EXPECT_LE(CodePointsOf(out.substr(start, end - start)).size(), 79u) << out.substr(start, end - start);
 
