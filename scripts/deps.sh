@@ -26,6 +26,7 @@ test=(
   appstream desktop-file-utils lintian
   clang-14 libclang-rt-14-dev
   python3-numpy python3-numba python3-matplotlib python3-pil
+  python3-pandas
 )
 
 case $profile in
