@@ -22,6 +22,8 @@ std::optional<std::vector<TSweepRow>> RunWatchedSweep(const TSweepRequest& reque
     std::thread worker(std::move(task));
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t total = TotalLaneSteps(request);
+    // At once, so that even a short job shows what it is doing.
+    if (progress) progress->Show(0, total, 0);
     while (rows.wait_for(WatchInterval) != std::future_status::ready) {
         if (Interrupted()) control.Cancel = true;
         if (progress && !control.Cancel) {

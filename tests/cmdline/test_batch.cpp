@@ -292,14 +292,14 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
     ASSERT_EQ(unlockpt(terminal), 0);
     const int stderrFd = open(ptsname(terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(stderrFd, 0);
-    // 64 speeds x 1,000,000 steps: long enough for a few redraws.
-    const std::vector<std::string> args = {"sweep", "--SweepCount", "64", "--SweepSteps", "1000000", "-o", "s.csv"};
+    // The bar is drawn at the start and then every tenth of a second.
+    const std::vector<std::string> args = {"sweep", "--SweepCount", "64", "--SweepSteps", "100000", "-o", "s.csv"};
     std::string shown;
     for (const bool quiet : {false, true}) {
         TBatchOptions options;
         options.StderrFd = stderrFd;
         std::vector<std::string> withQuiet = args;
-        if (quiet) withQuiet.insert(withQuiet.end(), {"--quiet", "--SweepSteps", "10000"});
+        if (quiet) withQuiet.push_back("--quiet");
         const TBatchResult result = Run(withQuiet, options);
         EXPECT_EQ(result.Status, 0);
         shown.clear();
@@ -309,15 +309,13 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
         if (quiet) {
             EXPECT_EQ(shown, "");
         } else {
-            EXPECT_NE(shown.find(" z 64 000 000 krokov, zostáva "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" z 6 400 000 krokov, zostáva "), std::string::npos) << shown;
             EXPECT_TRUE(shown.ends_with("\r")) << "the line is cleared at the end";
         }
     }
     close(stderrFd);
     close(terminal);
-    std::vector<std::string> onPipe = args;
-    onPipe.insert(onPipe.end(), {"--SweepSteps", "10000"});
-    EXPECT_EQ(Run(onPipe).Err, "");  // a pipe shows none
+    EXPECT_EQ(Run(args).Err, "");  // a pipe shows none
 }
 
 }  // namespace
