@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,9 +28,19 @@ extern char** environ;
 
 namespace {
 
+// CPU seconds (user and system) of this process so far, all its threads.
+double OwnCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Seconds from spawning `args` to its exit, its stdout into /dev/null; -1
-// when it fails.
-double ProcessSeconds(const std::vector<std::string>& args)
+// when it fails. `cpu` gets the CPU seconds it used, all its threads: on a
+// loaded machine that shows what the program costs, whatever the scheduler
+// does with the wall time.
+double ProcessSeconds(const std::vector<std::string>& args, double* cpu = nullptr)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -42,8 +54,12 @@ double ProcessSeconds(const std::vector<std::string>& args)
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const double seconds = SecondsSince(start);
+    if (cpu)
+        *cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
@@ -59,12 +75,16 @@ void BM_BatchSweepAgainstEngine(benchmark::State& state)
     const TSweepRequest request = MakeSweepRequest(StartParams(), settings);
     const std::vector<std::string> batch = {BATCH_PROGRAM, "sweep", "--SweepCount", "200",
                                             "--SweepSteps", std::to_string(steps)};
-    std::vector<double> engine, program;
+    std::vector<double> engine, program, engineCpu, programCpu;
     for (auto _ : state) {
         auto start = TSteady::now();
+        const double cpuBefore = OwnCpuSeconds();
         benchmark::DoNotOptimize(RunSweep(request));
         engine.push_back(SecondsSince(start));
-        program.push_back(ProcessSeconds(batch));
+        engineCpu.push_back(OwnCpuSeconds() - cpuBefore);
+        double cpu = 0;
+        program.push_back(ProcessSeconds(batch, &cpu));
+        programCpu.push_back(cpu);
         if (program.back() < 0) {
             state.SkipWithError("oscilator-batch sweep failed");
             return;
@@ -77,6 +97,9 @@ void BM_BatchSweepAgainstEngine(benchmark::State& state)
     state.counters["engine_Mlane_steps_per_s"] = laneSteps / Median(engine) / 1e6;
     state.counters["batch_Mlane_steps_per_s"] = laneSteps / Median(program) / 1e6;
     state.counters["batch_vs_engine"] = Median(engine) / Median(program);
+    state.counters["engine_cpu_ms"] = Median(engineCpu) * 1e3;
+    state.counters["batch_cpu_ms"] = Median(programCpu) * 1e3;
+    state.counters["batch_vs_engine_cpu"] = Median(engineCpu) / Median(programCpu);
 }
 BENCHMARK(BM_BatchSweepAgainstEngine)
     ->Arg(20000)
