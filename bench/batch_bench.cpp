@@ -22,7 +22,7 @@
 #include "runs/runs.h"
 #include "runs/sim_state.h"
 #include "sweep/sweep.h"
-#include "bench_timing.h"
+#include "bench/bench_timing.h"
 
 extern char** environ;
 

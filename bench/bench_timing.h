@@ -1,5 +1,6 @@
 #pragma once
-// What every benchmark measures with: the steady clock and the median.
+// What the benchmarks time with: seconds on the steady clock and the median
+// of a run's times (0 for none).
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -11,7 +12,6 @@ inline double SecondsSince(TSteady::time_point start)
     return std::chrono::duration<double>(TSteady::now() - start).count();
 }
 
-// 0 for no values.
 inline double Median(std::vector<double> values)
 {
     if (values.empty()) return 0;

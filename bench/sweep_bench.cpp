@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "model/integrator.h"
 #include "model/oscillator.h"
 #include "model/param_table.h"
 #include "sweep/sweep.h"
-#include "bench_timing.h"
 
 namespace {
 

@@ -26,7 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "bench/child_process.h"
+#include "bench/paint_counter.h"
 #include "runs/memory_sinks.h"
 #include "runs/sim_state.h"
 #include "ui/app_icon.h"
@@ -36,31 +38,12 @@
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
 #include "ui/qt_translation.h"
-#include "bench_timing.h"
 
 namespace {
 
 struct TFailingErrorBox final : TErrorBox {
     std::string Last;
     void Show(std::string_view text) override { Last = text; }
-};
-
-// Counts the paint events of the widgets it watches.
-class TPaintCounter final : public QObject {
-public:
-    void Watch(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-        Counts[widget] = 0;
-    }
-    std::map<QObject*, int> Counts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++Counts[watched];
-        return false;
-    }
 };
 
 // A temporary directory that is the current one while it lives: the window
