@@ -5,6 +5,7 @@
 #include "cmdline/exercise_request.h"
 #include "cmdline/input_fault.h"
 #include "cmdline/interrupt.h"
+#include "cmdline/motion_job.h"
 #include "cmdline/output.h"
 #include "cmdline/run_job.h"
 #include "cmdline/sweep_job.h"
@@ -51,7 +52,13 @@ TMade Make(const TBatchCommand& command, const TExercise& exercise)
     TRecordingBox box;
     const TSweepRequest request = *ReadSweepRequestOf(exercise, box);
     TProgressBar bar(STDERR_FILENO);
-    const auto rows = RunWatchedSweep(request, command.Threads, ProgressWanted(command.Quiet, STDERR_FILENO) ? &bar : nullptr);
+    TProgressBar* const progress = ProgressWanted(command.Quiet, STDERR_FILENO) ? &bar : nullptr;
+    if (command.Job == TBatchJob::Motion) {
+        const auto motion = RunMotion(request, command.Threads, progress);
+        if (!motion) return {"", "", true};
+        return {motion->Csv, motion->Error.empty() ? "" : ErrorBoxText(motion->Error)};
+    }
+    const auto rows = RunWatchedSweep(request, command.Threads, progress);
     if (!rows) return {"", "", true};
     return {SweepCsv(*rows), ""};
 }

@@ -21,6 +21,7 @@
 #include "runs/runs.h"
 #include "runs/shortest_number.h"
 #include "runs/sim_state.h"
+#include "sweep/settled_motion.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 
@@ -165,6 +166,39 @@ TEST_F(Batch, SweepWritesTheDiagramsCsvForTheSameInputs)
     }
 }
 
+// The settled-motion part saves SettledMotionCsv of the clicked row's motion
+// (its own tests hold it to that); `motion` gives those bytes for the row of
+// a sweep from rest at the belt speed, wherever that speed lies in the sweep,
+// the top of the speed range included; an overflow: the header, exit 3.
+TEST_F(Batch, MotionWritesTheSettledMotionOfThatSpeedsRowFromRest)
+{
+    const struct {
+        std::vector<std::string> Keys;
+        double CoefB, CoefC;
+        TSweepSettings Sweep;  // a sweep with the speed at `Row`
+        std::size_t Row;
+        int Status;
+    } cases[] = {
+        {{"--TransportVelocity", "10", "--SweepSteps", "30000"}, 1e-6, 4, {5, 25, 21, 30000, TSweepMode::FromRest}, 5, 0},
+        {{"--TransportVelocity=23", "--CoefC", "3", "--SweepSteps=2000"}, 1e-6, 3, {1, 30, 30, 2000, TSweepMode::FromRest}, 22, 0},
+        {{"--TransportVelocity", "1000", "--SweepSteps", "500"}, 1e-6, 4, {990, 1000, 3, 500, TSweepMode::FromRest}, 2, 0},
+        {{"--CoefB", "-1", "--SweepSteps", "1000"}, -1, 4, {10, 20, 2, 1000, TSweepMode::FromRest}, 0, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"motion"};
+        args.insert(args.end(), c.Keys.begin(), c.Keys.end());
+        const TBatchResult result = Run(args);
+        TModelParams params = StartParams();
+        params.CoefB = c.CoefB, params.CoefC = c.CoefC;
+        const TSweepRequest request = MakeSweepRequest(params, c.Sweep);
+        const TSettledMotion expected = SettledMotionOf(request, RunSweep(request).at(c.Row));
+        EXPECT_EQ(result.Status, c.Status) << c.Keys[0] << result.Err;
+        EXPECT_EQ(result.Out, SettledMotionCsv(expected)) << c.Keys[0];
+        EXPECT_GT(result.Out.size(), c.Status ? 0u : 1000u) << c.Keys[0];
+        EXPECT_EQ(result.Err, expected.Error.empty() ? "" : expected.Error + ".\n") << c.Keys[0];
+    }
+}
+
 // What a user gets for input the window would refuse: its message, prefixed
 // with the key; exit status 2; no file, an existing one untouched.
 TEST_F(Batch, BadInputGetsTheWindowsMessageWithItsKeyAndWritesNothing)
@@ -203,8 +237,11 @@ TEST_F(Batch, BadInputGetsTheWindowsMessageWithItsKeyAndWritesNothing)
         {{"run", "-o"}, "-o: chýba hodnota.\n"},
         {{"run", "--format", "xml"}, "--format: formát je txt alebo csv.\n"},
         {{"sweep", "--threads", "0"}, "--threads: počet vlákien je celé číslo od 1 do 1024.\n"},
-        {{"frob"}, "Príkaz je run alebo sweep a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
-        {{}, "Chýba príkaz: run alebo sweep (oscilator-batch --help vypíše pomoc).\n"},
+        {{"motion", "--SweepFrom", "3"}, "SweepFrom: tento kľúč príkaz motion nepoužíva.\n"},
+        {{"motion", "--SweepSteps", "5"}, "SweepSteps: Počet krokov na rýchlosť musí byť od 10 do 10000000.\n"},
+        {{"motion", "--TransportVelocity", "1001"}, "TransportVelocity: Hodnota parametra je mimo rozsah!\n"},
+        {{"frob"}, "Príkaz je run, sweep alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
+        {{}, "Chýba príkaz: run, sweep alebo motion (oscilator-batch --help vypíše pomoc).\n"},
     };
     for (const auto& c : cases) {
         for (const char* target : {"kept.txt", "new.txt"}) {
