@@ -1,6 +1,7 @@
 // Project1: the application, its one window Form1, and the message loop.
 #include <QApplication>
 
+#include "cmdline/exercise_args.h"
 #include "ui/app_icon.h"
 #include "ui/form1.h"
 #include "ui/program_settings.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     application.setWindowIcon(AppIcon());
     ApplyProgramSettings();
     TForm1 Form1;
+    // Qt has taken its own options out of argv; the rest are an exercise's keys.
+    Form1.TakeExercise(ExerciseFromArguments(argc, argv));
     Form1.show();
     return application.exec();
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "frontend/utf8_text.h"  // ShortenedInTheMiddle, which the boxes use too
 
 // The text of the error box: the error's message, with a full stop added
 // when its last byte is above '.'.
@@ -14,8 +15,3 @@ std::string ErrorBoxText(std::string_view message);
 // that are not UTF-8 shown as U+FFFD, and beyond 200 characters only its first
 // and last 100 are shown, with "…" between. Other texts come back as they are.
 std::string ErrorBoxDisplayText(std::string_view text);
-
-// The first and last `keep` characters (code points) of UTF-8 text with "…"
-// between, when it has more than 2 * keep of them; otherwise the text itself.
-// Bytes that are not UTF-8 come out as U+FFFD.
-std::string ShortenedInTheMiddle(std::string_view text, std::size_t keep);

@@ -40,3 +40,33 @@ std::optional<int> SweepModeNamed(std::string_view value)
         if (mode.Name == value) return mode.Mode;
     return std::nullopt;
 }
+
+namespace {
+
+std::string_view WithoutColon(std::string_view label)
+{
+    while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.remove_suffix(1);
+    return label;
+}
+
+}  // namespace
+
+std::string_view ExerciseKeyLabel(const TExerciseKey& key)
+{
+    switch (key.Kind) {
+    case TExerciseKeyKind::Field: return WithoutColon(ParamFields[key.Index].Caption);
+    case TExerciseKeyKind::SweepInput: return WithoutColon(SweepInputs[key.Index].Label);
+    case TExerciseKeyKind::SweepMode: break;
+    }
+    return WithoutColon(SweepModeLabel);
+}
+
+std::string_view ExerciseKeyStartText(const TExerciseKey& key)
+{
+    switch (key.Kind) {
+    case TExerciseKeyKind::Field: return ParamFields[key.Index].StartText;
+    case TExerciseKeyKind::SweepInput: return SweepInputs[key.Index].StartText;
+    case TExerciseKeyKind::SweepMode: break;
+    }
+    return SweepModeValues[0].Name;
+}

@@ -56,3 +56,11 @@ inline constexpr std::array<TSweepModeValue, 6> SweepModeValues = {{
 
 // The mode `value` names (as SweepModeValues), or none.
 std::optional<int> SweepModeNamed(std::string_view value);
+
+// What a key's field or input is called where it is refused or explained: its
+// label without the colon ("počet krokov", "rýchlosť pásu od [m/s]", "spôsob").
+std::string_view ExerciseKeyLabel(const TExerciseKey& key);
+
+// The text its field or input starts with (the mode: the first name the
+// analysis lists).
+std::string_view ExerciseKeyStartText(const TExerciseKey& key);

@@ -13,6 +13,7 @@ run=(
   cmake g++ make pkg-config
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6 libgif-dev
   fonts-liberation qt6-translations-l10n qt6-wayland
+  libcli11-dev
 )
 package=(dpkg-dev file)
 web=(emscripten node-acorn cmake make python3)
@@ -25,6 +26,7 @@ test=(
   appstream desktop-file-utils lintian
   clang-14 libclang-rt-14-dev
   python3-numpy python3-numba python3-matplotlib python3-pil
+  python3-pandas
 )
 
 case $profile in

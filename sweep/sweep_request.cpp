@@ -9,8 +9,6 @@
 #include "runs/shortest_number.h"
 #include "sweep/sweep_texts.h"
 
-namespace {
-
 const TParamField& BeltSpeedField()
 {
     static const TParamField& field = *std::find_if(ParamFields.begin(), ParamFields.end(), [](const TParamField& f) {
@@ -18,6 +16,8 @@ const TParamField& BeltSpeedField()
     });
     return field;
 }
+
+namespace {
 
 [[noreturn]] void RaiseSpeedRange()
 {

@@ -20,6 +20,10 @@ inline constexpr std::int32_t SweepCountMax = 2000;
 inline constexpr std::int32_t SweepStepsMin = 10;
 inline constexpr std::int32_t SweepStepsMax = 10000000;
 
+// The speeds "od" and "do" lie in the belt-speed field's enforced interval.
+struct TParamField;
+const TParamField& BeltSpeedField();
+
 struct TSweepSettings {
     double From = 1;
     double To = 30;

@@ -22,6 +22,7 @@
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
+#include "ui/start_keys.h"
 
 namespace {
 
@@ -283,6 +284,12 @@ TFieldTexts TForm1::FieldTexts() const
 
 TChartPanel* TForm1::Chart(int slot) const { return Charts.at(std::size_t(slot - 1)); }
 
+void TForm1::TakeExercise(const TExercise& exercise)
+{
+    StartExercise = exercise;
+    ApplyExerciseToWindow(exercise, *Client, *this);
+}
+
 TChartMenu* TForm1::ChartMenu(int slot) const { return ChartMenus.at(std::size_t(slot - 1)); }
 
 template <class Run>
@@ -342,6 +349,7 @@ void TForm1::Button5Click(QObject* /*Sender*/)
                 ShowMechanism(TrackOfSettledMotion(motion), QtText(SettledMotionSource(motion.Speed())));
             };
             AnalysisWindow = new TAnalysisWindow(std::move(host), ChartMenuHost, this);
+            ApplyExerciseToAnalysis(StartExercise, *AnalysisWindow);
         }
         AnalysisWindow->show();
         AnalysisWindow->raise();

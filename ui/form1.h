@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "files/start_directory.h"
+#include "frontend/exercise_values.h"
 #include "model/chart_table.h"
 #include "model/message_box.h"
 #include "model/param_table.h"
@@ -72,6 +73,9 @@ public:
     // puts on the charts while it plays the main run.
     TMechanismWindow* Mechanism() const { return MechanismWindow; }
     TChartRings* Rings() const { return ChartRings; }
+    // Started with the keys of an exercise (ui/start_keys.h): the fields
+    // take its texts now, the analysis window its inputs when it opens.
+    void TakeExercise(const TExercise& exercise);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,4 +129,5 @@ private:
     TSaveSession Saves{UlozSession(StartDirectory())};
     std::unique_ptr<TSaveQueue> Writes;  // after what its writes use: gone before it
     TChartMenuHost ChartMenuHost;
+    TExercise StartExercise;
 };
