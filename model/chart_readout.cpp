@@ -12,7 +12,7 @@ TReadTarget ReadTargetAt(std::optional<TPixelPoint> markValues, std::span<const 
 
 std::optional<std::size_t> NearestAlongAxis(std::span<const double> pixels, double at)
 {
-    return NearestWithin(
-        0, pixels.size(), [&](std::size_t i) -> std::optional<double> { return std::abs(pixels[i] - at); },
-        ReadoutRadius);
+    TNearest nearest(ReadoutRadius);
+    for (std::size_t i = 0; i < pixels.size(); ++i) nearest.Offer(i, std::abs(pixels[i] - at));
+    return nearest.Found();
 }

@@ -188,9 +188,11 @@ test('sweeps in the Web Workers: the downloaded CSV byte for byte as the native 
   }
   assert.ok(nativeSweep('csv', 0, fields, SweepCases[4][2]).includes(',,,,,,chyba\r\n'), 'the table reaches "chyba"');
   // Every file of the page's folder has now been asked for, but those that
-  // are the browser's to ask for: its service worker (offline.test.mjs).
+  // are the browser's to ask for: its service worker (offline.test.mjs); and
+  // the charts' SVG writer, which waits for the first SVG saved.
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
-  const files = fs.readdirSync(pageDir).filter((name) => name !== 'index.html' && !browsers.includes(name));
+  const files = fs.readdirSync(pageDir)
+    .filter((name) => name !== 'index.html' && name !== 'chart_svg.js' && !browsers.includes(name));
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), []);
   assert.deepEqual(errors, []);
   await page.close();
@@ -326,7 +328,7 @@ test('the diagram\'s menu as the charts\': right click, menu key, Shift+F10; the
   await page.focus('#Chart1');
   await page.keyboard.press('ContextMenu');
   assert.deepEqual((await shownEntries(page)).map(([entry]) => entry),
-    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPrevious', 'showRestState']);
+    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPreviousRun', 'showRestState']);
   await page.keyboard.press('Escape');
 
   const named = /^Kde_zacinaju_kmity_x_min_a_x_max_podla_rychlosti_pasu_\d{6}_\d{6}\./;

@@ -8,7 +8,7 @@
 import { Chart } from './chart.js';
 import { ClickDistance, attachDragGestures } from './chart_gestures.js';
 import { Look } from './chart_paint.js';
-import { tickLabel, ticks } from './chart_ticks.js';
+import { ticks } from './chart_ticks.js';
 import { SvgContext } from './svg_context.js';
 
 const Top = 36;         // px above the plot area: the title
@@ -21,7 +21,6 @@ const Dashed = [6, 3];              // Qt's dash line at the pen's width
 const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 const DiscRadius = 2.5;
 const CrossHalf = 3.5;
-const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
 
 // A point the canvas can take, however far off a deeply zoomed view it lies.
 const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
@@ -88,14 +87,14 @@ export class SweepDiagram extends Chart {
     const curves = [1, 2, 3].flatMap((column) => this.curvePoints(column));
     if (this.auto) this.view.y = this.fit([...this.ys, ...curves.map((p) => p[1])], height);
     const yTicks = ticks(this.view.y, height, 50);
-    const yLabels = yTicks.map(tickLabel);
+    const yLabels = this.core.tickLabels(yTicks);
     ctx.font = this.tickFont;
     const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
     const left = Math.ceil(AxisLeft + labelWidth + 8);
     this.plot = { left, top: Top, width: this.width - left - Right, height };
     if (this.auto) this.view.x = this.fit([...this.xs, ...curves.map((p) => p[0])], this.plot.width);
     const xTicks = ticks(this.view.x, this.plot.width, 60);
-    return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+    return { xTicks, yTicks, xLabels: this.core.tickLabels(xTicks), yLabels };
   }
 
   line(ctx, colour, dash, points) {
@@ -231,18 +230,10 @@ export class SweepDiagram extends Chart {
   }
 
   // The finished row drawn nearest to CSS pixel `x` along the speed axis,
-  // within RowReach pixels; of two as near, the later (as the desktop's).
+  // within the read-out's reach; of two as near, the later (the core's rule).
   rowAt(x) {
-    let nearest = null;
-    let nearestDistance = RowReach;
-    this.rows.forEach((row, i) => {
-      const distance = Math.abs(this.px(row.speed) - x);
-      if (distance <= nearestDistance) {
-        nearest = i;
-        nearestDistance = distance;
-      }
-    });
-    return nearest === null ? null : this.rows[nearest];
+    const nearest = this.core.nearestAlong(this.rows.map((row) => this.px(row.speed)), x);
+    return nearest < 0 ? null : this.rows[nearest];
   }
 
   // The charts' menu: "Uložiť body ako CSV…" writes the rows shown.
