@@ -1,6 +1,7 @@
 #include "web/bindings/core_tables_json.h"
 
 #include "frontend/chart_menu_texts.h"
+#include "frontend/exercise_keys.h"
 #include "frontend/hint_timing.h"
 #include "frontend/run_comparison.h"
 #include "model/chart_readout.h"
@@ -51,6 +52,16 @@ void AppendChartLook(std::string& json)
     json += ',';
     AppendFormats(json, "pictureFormats", PictureFormats());
     AppendFormats(json, "pointFormats", PointFormats());
+}
+
+const char* KindName(TExerciseKeyKind kind)
+{
+    switch (kind) {
+    case TExerciseKeyKind::Field: return "field";
+    case TExerciseKeyKind::SweepInput: return "sweepInput";
+    case TExerciseKeyKind::SweepMode: return "sweepMode";
+    }
+    return "";
 }
 
 }  // namespace
@@ -137,5 +148,21 @@ std::string ControlsJson()
     AppendJsonNumber(json, "hintDelay", HintDelay);
     AppendJsonNumber(json, "hintDuration", HintDuration);
     CloseJson(json, '}');
+    return json;
+}
+
+
+std::string ExerciseKeysJson()
+{
+    std::string json = "[";
+    for (const TExerciseKey& key : ExerciseKeys()) {
+        json += '{';
+        AppendJsonText(json, "name", key.Name);
+        AppendJsonText(json, "kind", KindName(key.Kind));
+        AppendJsonNumber(json, "index", static_cast<long long>(key.Index));
+        CloseJson(json, '}');
+        json += ',';
+    }
+    CloseJson(json, ']');
     return json;
 }

@@ -21,3 +21,8 @@ std::string ControlsJson();
 // The formats the page saves a chart in: those of `formats` but PDF, which
 // it has no writer for.
 std::vector<TFileFormatChoice> PageFormats(std::span<const TFileFormatChoice> formats);
+
+// The keys of an exercise link in their order (frontend/exercise_keys.h):
+// name, kind ("field", "sweepInput" or "sweepMode") and the index of the
+// field or sweep input.
+std::string ExerciseKeysJson();

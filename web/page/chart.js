@@ -247,8 +247,8 @@ export class Chart {
     return off;
   }
 
-  // The chart as shown, as an SVG document of the same size and layout. Its
-  // writer loads with the first SVG saved, not with the page.
+  // The chart as shown, as an SVG document of the same size and layout; its
+  // writer loads when first asked for, not with the page.
   async svg() {
     const { chartSvg } = await import('./chart_svg.js');
     return chartSvg(this);
