@@ -1,8 +1,35 @@
 // What the charts' menu saves: "Uložiť graf ako…" (a PNG at the core's
 // scale, or an SVG) and "Uložiť body ako CSV…", after the save box asks for
 // the name and format under the entry's `caption`. Loaded when first used
-// (chart_menu.js).
+// (chart_menu.js), with the calls into the core's file rules that only saving
+// makes (frontend/chart_files.h).
 import { download, stampOf } from './downloads.js';
+
+// The formats of `kind` ('pictures' or 'points') as the core's start-up
+// tables list them, and the number the core's calls take for the kind.
+const formatsOf = (core, kind) => (kind === 'pictures' ? core.charts.pictureFormats : core.charts.pointFormats);
+const kindNumber = (kind) => (kind === 'pictures' ? 0 : 1);
+
+// "suradnica_vs_cas_240611_153012.png".
+function proposedFileName(core, title, stamp, extension) {
+  core.putTexts([title, stamp, extension]);
+  return core.outputText(core.module._ProposedChartFileName());
+}
+
+// Of the formats of `kind`, the index of the one the extension of `name`
+// names, or -1.
+function namedFormat(core, kind, name) {
+  core.putTexts([name]);
+  return core.module._NamedFormat(kindNumber(kind));
+}
+
+// The file saved under the name chosen with format `filter` selected:
+// { name, format } (WithFormat).
+function chosenFile(core, kind, name, filter) {
+  core.putTexts([name, filter]);
+  const format = core.module._ChosenFileName(kindNumber(kind));
+  return { name: core.cString(core.module._OutputText()), format };
+}
 
 // The save box: asks for a file name and one of the formats of `kind`
 // ('pictures' or 'points'), proposing the chart's name with the first's
@@ -10,15 +37,15 @@ import { download, stampOf } from './downloads.js';
 // the window (the core's rule), a name that ends in an offered extension takes
 // that format; any other gets the selected format's extension.
 function askForFile(core, kind, caption, title) {
-  const formats = kind === 'pictures' ? core.charts.pictureFormats : core.charts.pointFormats;
+  const formats = formatsOf(core, kind);
   const dialog = document.getElementById('SaveBox');
   const form = dialog.querySelector('form');
   const name = form.elements.name;
   const format = form.elements.format;
-  const offered = (text) => formats[core.namedFormat(kind, text)];
+  const offered = (text) => formats[namedFormat(core, kind, text)];
   dialog.querySelector('.caption').textContent = caption;
   format.replaceChildren(...formats.map((f) => new Option(f.filter, f.extension)));
-  name.value = core.proposedFileName(title, stampOf(new Date()), formats[0].extension);
+  name.value = proposedFileName(core, title, stampOf(new Date()), formats[0].extension);
   // Another format chosen renames the file it names.
   format.onchange = () => {
     const named = offered(name.value);
@@ -30,7 +57,7 @@ function askForFile(core, kind, caption, title) {
     dialog.addEventListener('close', () => {
       back?.focus();
       if (dialog.returnValue !== 'save') return resolve(null);
-      const chosen = core.chosenFile(kind, name.value.trim(), formats[format.selectedIndex].filter);
+      const chosen = chosenFile(core, kind, name.value.trim(), formats[format.selectedIndex].filter);
       resolve({ name: chosen.name, extension: formats[chosen.format].extension });
     }, { once: true });
     dialog.showModal();

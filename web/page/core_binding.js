@@ -197,28 +197,6 @@ export class Core {
     return this.outputText(this.module._TickLabels(values.length)).split('\n', values.length);
   }
 
-  // "suradnica_vs_cas_240611_153012.png" (frontend/chart_files.h).
-  proposedFileName(title, stamp, extension) {
-    this.putTexts([title, stamp, extension]);
-    return this.outputText(this.module._ProposedChartFileName());
-  }
-
-  // Of the formats of `kind` ('pictures' or 'points', as charts.pictureFormats
-  // and charts.pointFormats list them), the index of the one the extension of
-  // `name` names, or -1.
-  namedFormat(kind, name) {
-    this.putTexts([name]);
-    return this.module._NamedFormat(kind === 'pictures' ? 0 : 1);
-  }
-
-  // The file saved under the name chosen with format `filter` selected:
-  // { name, format } (WithFormat in frontend/chart_files.h).
-  chosenFile(kind, name, filter) {
-    this.putTexts([name, filter]);
-    const format = this.module._ChosenFileName(kind === 'pictures' ? 0 : 1);
-    return { name: this.cString(this.module._OutputText()), format };
-  }
-
   // The first and last `keep` characters of `text` with "…" between them.
   shortened(text, keep) {
     this.putTexts([text]);
