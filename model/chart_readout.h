@@ -66,6 +66,20 @@ std::optional<std::size_t> NearestPoint(std::size_t count, XAt&& xAt, YAt&& yAt,
     return nearest.Found();
 }
 
+// The point a pointer at `at` reads among points in no order of x (a phase
+// portrait): every point looked at, `pixelAt(i)` giving point i of `count` on
+// the chart; the nearest within ReadoutRadius, of equally near the later.
+template <class PixelAt>
+std::optional<std::size_t> NearestOfAll(std::size_t count, PixelAt&& pixelAt, TPixelPoint at)
+{
+    TNearest nearest(ReadoutRadius);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TPixelPoint pixel = pixelAt(i);
+        nearest.Offer(i, std::hypot(pixel.X - at.X, pixel.Y - at.Y));
+    }
+    return nearest.Found();
+}
+
 // What a resting pointer reads on a chart: the marked point, which lies over
 // the points, where the pointer is within ReadoutRadius of it; else the point
 // NearestPoint finds; else nothing.
@@ -88,6 +102,10 @@ TReadTarget ReadTargetAt(std::optional<TPixelPoint> mark, std::size_t count, XAt
 // chart's axes (its pixel computed from its values).
 TReadTarget ReadTargetAt(std::optional<TPixelPoint> markValues, std::span<const double> xs, std::span<const double> ys,
                          const TAxisScale& x, const TAxisScale& y, const TPixelBox& readable, TPixelPoint at);
+
+// The same among points in no order of x (NearestOfAll), every point readable.
+TReadTarget ReadTargetOfAll(std::optional<TPixelPoint> markValues, std::span<const double> xs,
+                            std::span<const double> ys, const TAxisScale& x, const TAxisScale& y, TPixelPoint at);
 
 // The speed of the analysis diagram a pointer at pixel `at` along the speed
 // axis reads: of the speeds drawn at `pixels`, the nearest within

@@ -6,11 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
+# Tests run side by side too: each has its own temporary folder and offscreen
+# screen; the two that start an X server take turns (RESOURCE_LOCK).
+# Each stage says when it starts, so a slow one shows in the log.
+stage() { echo "== $1 (${SECONDS} s into the test command)"; }
+
+stage "Release build and tests"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -j"$jobs"
 
+stage "Sanitizer build and tests"
 # -O1 with line tables only: what the sanitizers need for their reports, in
 # about 60 % of the build time of -O2 -g.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1 -DNDEBUG" -DOSCILATOR_SANITIZE=ON -DOSCILATOR_BUILD_BENCH=OFF
@@ -20,11 +27,15 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+stage "Browser edition"
 # The core in WebAssembly against the native core, and the browser page in
 # headless Chromium (installs emscripten, chromium and the node packages it needs).
 bash scripts/web_test.sh
 
+stage "Fuzzing"
 # Half a minute per target, both at once; a finding fails the run.
 bash scripts/fuzz.sh 30
+stage "Done"
+

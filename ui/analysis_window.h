@@ -19,6 +19,7 @@
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
 #include "ui/edit_field.h"
+#include "ui/settled_motion_view.h"
 #include "ui/sweep_diagram.h"
 
 // What the analysis window takes from the main window.
@@ -27,12 +28,15 @@ struct TAnalysisHost {
     std::function<void(double speed)> RunWithSpeed;  // into the belt-speed field, then "Vykresli"
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
+    // "Prehrať" of the settled motion; the button is hidden without it.
+    std::function<void(const TSettledMotion&)> PlaySettledMotion;
 };
 
 class TAnalysisWindow final : public QWidget {
     Q_OBJECT
 public:
-    // The diagram's menu shares `chartMenus` with the main window's charts.
+    // The menus of the diagram and of the settled motion share `chartMenus` with
+    // the main window's charts.
     TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent);
     ~TAnalysisWindow() override;
 
@@ -44,6 +48,11 @@ public:
 
     TSweepDiagram* Diagram() const { return Plot; }
     TChartMenu* DiagramMenu() const { return Menu; }
+    // Shown once a speed is clicked.
+    TSettledMotionView* SettledMotion() const { return Settled; }
+    // Shows the settled motion at `row`'s speed of a sweep of `request`
+    // beside the diagram (a click on a speed does this).
+    void ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row);
 
 signals:
     // The sweep's rows are drawn (at its end, or after a cancel).
@@ -60,6 +69,8 @@ private:
     void End(std::vector<TSweepRow> rows);
     void ShowProgress();
     void SetRunning(bool running);
+    void ShowSettledMotionAt(double speed);
+    void HideSettledMotion();
 
     TAnalysisHost Host;
     std::array<TEditField*, 4> Inputs{};  // from, to, count, steps
@@ -69,12 +80,14 @@ private:
     QProgressBar* Progress = nullptr;
     TSweepDiagram* Plot = nullptr;
     TChartMenu* Menu = nullptr;
+    TSettledMotionView* Settled = nullptr;
 
     // The sweep under way: its thread, what it shares with this window, and
     // what it was asked for.
     std::thread Worker;
     std::unique_ptr<TSweepControl> Control;
     TSweepRequest Request;
+    TSweepRequest Drawn;  // the one whose rows the diagram shows
     QTimer ProgressTimer;
     bool Fitted = false;  // the first show has fitted the window to its screen
 };

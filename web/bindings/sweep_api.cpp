@@ -30,6 +30,7 @@
 #include "sweep/sweep_texts.h"
 #include "web/bindings/binding_io.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/sweep_input.h"
 
 namespace {
 
@@ -89,25 +90,6 @@ std::vector<TSweepRow> ReadRows(TInputReader& reader)
     }
     for (TSweepRow& row : rows) row.Message = reader.Text();
     return rows;
-}
-
-// The eight field texts and the four sweep texts from the input area.
-std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box)
-{
-    TInputReader reader;
-    TFieldTexts fields;
-    for (std::string& text : fields) text = reader.Text();
-    TSweepTexts sweep;
-    for (std::string* text : {&sweep.From, &sweep.To, &sweep.Count, &sweep.Steps}) *text = reader.Text();
-    return ReadSweepRequest(fields, sweep, mode, box);
-}
-
-// The message the request's checks showed, if any.
-std::string LastShown(const TRecordingBox& box) { return box.Shown.empty() ? std::string() : box.Shown.back(); }
-
-TSweepMode ModeOf(std::int32_t mode)
-{
-    return mode == 1 ? TSweepMode::ContinuedUp : mode == 2 ? TSweepMode::ContinuedDown : TSweepMode::FromRest;
 }
 
 void AppendMark(std::string& json, std::string_view name, std::string_view legend, std::uint32_t colour)

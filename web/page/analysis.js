@@ -10,6 +10,7 @@ import { attachChartMenus } from './chart_menu.js';
 import { SweepDiagram } from './diagram.js';
 import { attachKeyFilter } from './fields.js';
 import { attachHint } from './hints.js';
+import { SettledPart } from './settled.js';
 import { Sweep, compileSweepWasm } from './sweep_binding.js';
 import { SweepPool } from './sweep_pool.js';
 
@@ -65,9 +66,10 @@ class AnalysisPanel {
     const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
     close.setAttribute('aria-label', 'Zavrieť');
     this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
+    this.settled = new SettledPart(this.sweep, this.host);
     this.dialog = element('dialog', { id: 'Analysis' }, [
       this.caption,
-      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas])]),
+      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas]), this.settled.element]),
     ]);
     this.dialog.setAttribute('aria-label', 'Analýza');
     this.dialog.dataset.state = 'idle';
@@ -77,7 +79,10 @@ class AnalysisPanel {
     const { core, shorten } = this.host;
     this.diagram = new SweepDiagram(canvas, {
       tables, chartTable: core.charts, core, rowText: (row) => this.sweep.rowText(row),
-      csv: (rows) => this.sweep.csv(rows), onSpeed: (speed) => this.runWithSpeed(speed),
+      csv: (rows) => this.sweep.csv(rows), onSpeed: (speed) => {
+        this.showSettled(speed);
+        this.runWithSpeed(speed);
+      },
     });
     this.diagram.draw();
     attachChartMenus([this.diagram], null, core, shorten);
@@ -87,7 +92,10 @@ class AnalysisPanel {
     close.addEventListener('click', () => this.close());
     this.dialog.addEventListener('keydown', (event) => this.wrapTab(event));
     // The browser's zoom changes the device pixel ratio: draw the diagram sharp again.
-    window.addEventListener('resize', () => this.diagram.draw());
+    window.addEventListener('resize', () => {
+      this.diagram.draw();
+      this.settled.draw();
+    });
     this.attachMove();
   }
 
@@ -107,7 +115,7 @@ class AnalysisPanel {
   // Tab runs through the panel's controls and wraps around, as in a window of its own.
   wrapTab(event) {
     if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
-    const stops = [...this.dialog.querySelectorAll('input, select, button, canvas')].filter((c) => !c.disabled);
+    const stops = [...this.dialog.querySelectorAll('input, select, button, canvas')].filter((c) => !c.disabled && c.checkVisibility());
     const at = stops.indexOf(document.activeElement);
     const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
     if (next < 0) return;
@@ -179,6 +187,8 @@ class AnalysisPanel {
     // The speeds finished, at the end or at a cancel, in ascending speed order.
     this.progress.value = Math.floor((1000 * laneSteps) / total);
     this.rows = rows.filter(Boolean).map((row) => ({ ...row, speed: row.values[0], regime: row.values[8] }));
+    this.settled.hide();  // it belonged to the diagram before
+    this.shownJob = job;
     this.diagram.show(this.rows, request.marks);
     performance.mark('sweep-drawn');
     this.running = false;
@@ -190,6 +200,12 @@ class AnalysisPanel {
   // "Zrušiť": the speeds finished so far stay.
   cancel() {
     if (this.running) this.pool.cancel();
+  }
+
+  // The settled motion at a speed of the diagram shown.
+  showSettled(speed) {
+    const row = this.rows.find((r) => r.speed === speed);
+    if (row) this.settled.show(this.shownJob, row);
   }
 
   // A click on a speed: into the belt-speed field as if typed (the step

@@ -6,24 +6,16 @@
 // (chart_menu.js) with the sweep's CSV and no checkable entries, as in the
 // window. A left click on a speed (not a drag) names the speed.
 import { Chart } from './chart.js';
+import { AxisBelow, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { ClickDistance, attachDragGestures } from './chart_gestures.js';
-import { Look } from './chart_paint.js';
-import { ticks } from './chart_ticks.js';
 import { SvgContext } from './svg_context.js';
 
-const Top = 36;         // px above the plot area: the title
-const AxisBelow = 40;   // px below it: the x tick labels and the axis title
-const AxisLeft = 22;    // px left of the y tick labels: the axis title
-const Right = 14;
 const LegendRow = 19;
 const PenWidth = 1.5;
 const Dashed = [6, 3];              // Qt's dash line at the pen's width
 const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 const DiscRadius = 2.5;
 const CrossHalf = 3.5;
-
-// A point the canvas can take, however far off a deeply zoomed view it lies.
-const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
 
 export class SweepDiagram extends Chart {
   // `tables`: the sweep module's tables; `chartTable`: the core's chart table
@@ -83,29 +75,11 @@ export class SweepDiagram extends Chart {
   // take their height from the plot area.
   layout(ctx) {
     const legendHeight = this.legend.length ? Math.ceil(this.legend.length / 2) * LegendRow + 6 : 0;
-    const height = this.height - Top - AxisBelow - legendHeight;
     const curves = [1, 2, 3].flatMap((column) => this.curvePoints(column));
-    if (this.auto) this.view.y = this.fit([...this.ys, ...curves.map((p) => p[1])], height);
-    const yTicks = ticks(this.view.y, height, 50);
-    const yLabels = this.core.tickLabels(yTicks);
-    ctx.font = this.tickFont;
-    const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
-    const left = Math.ceil(AxisLeft + labelWidth + 8);
-    this.plot = { left, top: Top, width: this.width - left - Right, height };
-    if (this.auto) this.view.x = this.fit([...this.xs, ...curves.map((p) => p[0])], this.plot.width);
-    const xTicks = ticks(this.view.x, this.plot.width, 60);
-    return { xTicks, yTicks, xLabels: this.core.tickLabels(xTicks), yLabels };
+    return frameLayout(this, ctx, legendHeight, [this.xs, curves.map((p) => p[0])], [this.ys, curves.map((p) => p[1])]);
   }
 
-  line(ctx, colour, dash, points) {
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = PenWidth;
-    ctx.setLineDash(dash);
-    ctx.beginPath();
-    points.forEach(([x, y], i) => (i ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
-    ctx.stroke();
-    ctx.setLineDash([]);
-  }
+  line(ctx, colour, dash, points) { strokeLine(ctx, colour, PenWidth, dash, points); }
 
   // A curve of the marks, broken where it does not exist.
   curve(ctx, column, colour, dash) {
@@ -143,26 +117,9 @@ export class SweepDiagram extends Chart {
   }
 
   paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
-    const { xTicks, yTicks, xLabels, yLabels } = laidOut;
+    paintBackdrop(this, ctx, laidOut);
     const { left, top, width, height } = this.plot;
     const bottom = top + height;
-    ctx.fillStyle = '#fff';
-    ctx.fillRect(0, 0, this.width, this.height);
-    ctx.fillStyle = '#000';
-    ctx.font = Look.titleFont;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    ctx.fillText(this.row.title, this.width / 2, 8);
-
-    // The grid, dotted as in the charts.
-    ctx.strokeStyle = '#c8c8c8';
-    ctx.lineWidth = 1;
-    ctx.setLineDash([1, 2]);
-    ctx.beginPath();
-    for (const v of xTicks) ctx.moveTo(Math.round(this.px(v)) + 0.5, top), ctx.lineTo(Math.round(this.px(v)) + 0.5, bottom);
-    for (const v of yTicks) ctx.moveTo(left, Math.round(this.py(v)) + 0.5), ctx.lineTo(left + width, Math.round(this.py(v)) + 0.5);
-    ctx.stroke();
-    ctx.setLineDash([]);
 
     // Curves beneath the points, lines over them, all within the plot area.
     ctx.save();
@@ -188,29 +145,7 @@ export class SweepDiagram extends Chart {
     }
     ctx.restore();
 
-    ctx.fillStyle = '#000';
-    ctx.font = this.tickFont;
-    ctx.lineWidth = 1;
-    ctx.strokeStyle = '#000';
-    ctx.beginPath();
-    ctx.rect(left + 0.5, top + 0.5, width, height);
-    for (const v of xTicks) ctx.moveTo(Math.round(this.px(v)) + 0.5, bottom), ctx.lineTo(Math.round(this.px(v)) + 0.5, bottom + 5);
-    for (const v of yTicks) ctx.moveTo(left - 4, Math.round(this.py(v)) + 0.5), ctx.lineTo(left, Math.round(this.py(v)) + 0.5);
-    ctx.stroke();
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    xTicks.forEach((v, i) => ctx.fillText(xLabels[i], Math.round(this.px(v)), bottom + 6));
-    ctx.fillText(this.tables.axisSpeed, left + width / 2, bottom + 23);
-    ctx.textAlign = 'right';
-    ctx.textBaseline = 'middle';
-    yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(this.py(v))));
-    ctx.save();
-    ctx.translate(6, top + height / 2);
-    ctx.rotate(-Math.PI / 2);
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    ctx.fillText(this.tables.axisPosition, 0, 0);
-    ctx.restore();
+    paintAxes(this, ctx, laidOut, this.tables.axisSpeed, this.tables.axisPosition);
     this.paintLegend(ctx, bottom + AxisBelow + 4);
   }
 
