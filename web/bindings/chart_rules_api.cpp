@@ -50,14 +50,6 @@ std::vector<double> ReadNumbers(TInputReader& reader, std::int32_t count)
     return numbers;
 }
 
-// A read target as the page takes it: -1 nothing, -2 the mark, else the point's index.
-std::int32_t TargetCode(const TReadTarget& target)
-{
-    if (target.What == TReadTarget::Mark) return -2;
-    if (target.What == TReadTarget::Nothing) return -1;
-    return std::int32_t(target.Index);
-}
-
 // 0: the picture formats, 1: the points' (as the page offers them).
 std::vector<TFileFormatChoice> FormatsOfKind(std::int32_t kind)
 {
@@ -121,22 +113,10 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ReadTarget(std::int32_t count, std::int32_t ha
     const std::vector<double> xs = ReadNumbers(reader, count);
     const std::vector<double> ys = ReadNumbers(reader, count);
     const std::optional<TPixelPoint> mark = hasMark ? std::optional(markValues) : std::nullopt;
-    return TargetCode(ReadTargetAt(mark, xs, ys, xScale, yScale, readable, {x, y}));
-}
-
-// The same among points in no order of x, every one readable (a phase
-// portrait). Input area = the two axes' scales, the mark's values, the
-// points' x, then their y.
-EMSCRIPTEN_KEEPALIVE std::int32_t ReadTargetOfAll(std::int32_t count, std::int32_t hasMark, double x, double y)
-{
-    TInputReader reader;
-    const TAxisScale xScale = ReadScale(reader);
-    const TAxisScale yScale = ReadScale(reader);
-    const TPixelPoint markValues{reader.Number(), reader.Number()};
-    const std::vector<double> xs = ReadNumbers(reader, count);
-    const std::vector<double> ys = ReadNumbers(reader, count);
-    const std::optional<TPixelPoint> mark = hasMark ? std::optional(markValues) : std::nullopt;
-    return TargetCode(ReadTargetOfAll(mark, xs, ys, xScale, yScale, {x, y}));
+    const TReadTarget target = ReadTargetAt(mark, xs, ys, xScale, yScale, readable, {x, y});
+    if (target.What == TReadTarget::Mark) return -2;
+    if (target.What == TReadTarget::Nothing) return -1;
+    return std::int32_t(target.Index);
 }
 
 // The speed of the analysis diagram a pointer at `at` along the speed axis

@@ -184,13 +184,6 @@ export class Core {
     return this.module._ReadTarget(xs.length, mark ? 1 : 0, p.x, p.y);
   }
 
-  // The same among points in no order of x, every point looked at and
-  // readable (a phase portrait).
-  readTargetOfAll(xScale, yScale, mark, xs, ys, p) {
-    this.putNumbers(xScale, yScale, mark ? [mark.x, mark.y] : [0, 0], xs, ys);
-    return this.module._ReadTargetOfAll(xs.length, mark ? 1 : 0, p.x, p.y);
-  }
-
   // Of speeds drawn at `pixels` along the speed axis, the index of the one
   // the pointer at `at` reads, or -1.
   nearestAlong(pixels, at) {

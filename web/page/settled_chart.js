@@ -18,12 +18,14 @@ const RestRadius = 4.5;  // the ringed cross, 9 px across as the desktop's
 
 export class SettledChart extends Chart {
   // `tables`: the part's tables (SettledTables); `kind`: 'phase' or 'time';
-  // `chartTable`, `core`: as the diagram takes them; `pointText(index)`: the
-  // read-out of a state (-1: of the rest state); `csv()`: the motion's CSV.
-  constructor(canvas, { tables, kind, chartTable, core, pointText, csv }) {
+  // `chartTable`, `core`: as the diagram takes them; `readTarget(xScale,
+  // yScale, p)`: what the pointer at p reads (-1 nothing, -2 the rest state's
+  // mark, else a state); `pointText(index)`: the read-out of a state (-1: of
+  // the rest state); `csv()`: the motion's CSV.
+  constructor(canvas, { tables, kind, chartTable, core, readTarget, pointText, csv }) {
     super(canvas, { title: kind === 'phase' ? tables.phaseTitle : tables.timeTitle, markerColour: '#000000' },
       { ...chartTable, width: tables.width, height: tables.height }, core);
-    Object.assign(this, { tables, kind, pointText, csv });
+    Object.assign(this, { tables, kind, readTarget, pointText, csv });
     this.checkableEntries = false;
     this.stuck = [];
     this.rest = null;   // [x, y] of the rest state's mark (phase) or the x* of its line (time)
@@ -130,13 +132,12 @@ export class SettledChart extends Chart {
 
   // The read-out at CSS pixel `p`: the rest state's mark, which lies over the
   // lines, else the state drawn nearest within reach, every state looked at
-  // (the core's rule: a phase portrait is in no order of x); null elsewhere.
+  // (the core's rule, which the sweep module applies to the motion it
+  // holds); null elsewhere.
   readoutAt(p) {
     if (!this.inPlot(p)) return null;
-    const mark = this.rest !== null && this.kind === 'phase' ? { x: this.rest[0], y: this.rest[1] } : null;
-    const target = this.core.readTargetOfAll(this.xScale(), this.yScale(), mark, this.xs, this.ys, p);
-    if (target === -2) return this.pointText(-1);
-    return target < 0 ? null : this.pointText(target);
+    const target = this.readTarget(this.xScale(), this.yScale(), p);
+    return target === -1 ? null : this.pointText(target === -2 ? -1 : target);
   }
 
   svg() {
