@@ -327,7 +327,7 @@ test('the diagram\'s menu as the charts\': right click, menu key, Shift+F10; the
   await page.focus('#Chart1');
   await page.keyboard.press('ContextMenu');
   assert.deepEqual((await shownEntries(page)).map(([entry]) => entry),
-    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPrevious', 'showRestState']);
+    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPreviousRun', 'showRestState']);
   await page.keyboard.press('Escape');
 
   const named = /^Kde_zacinaju_kmity_x_min_a_x_max_podla_rychlosti_pasu_\d{6}_\d{6}\./;

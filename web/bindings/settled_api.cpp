@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/chart_readout.h"
 #include "sweep/settled_motion.h"
 #include "sweep/settled_motion_table.h"
 #include "web/bindings/binding_io.h"
@@ -128,6 +129,26 @@ EMSCRIPTEN_KEEPALIVE std::int32_t SettledMotionPointText(std::int32_t index)
     if (index < 0) Output = SettledRestText(Motion);
     else Output = std::size_t(index) < Motion.T.size() ? SettledStateText(Motion, std::size_t(index)) : std::string();
     return std::int32_t(Output.size());
+}
+
+// What the pointer at (x, y) reads on the part's phase portrait (`phase` 1)
+// or its chart over time: -1 nothing, -2 the rest state's mark (the phase
+// portrait's), else the state's index. The axes' scales are given as
+// lower, upper, origin and length (model/chart_pixels.h); every state is
+// looked at, a phase portrait being in no order of x (model/chart_readout.h).
+EMSCRIPTEN_KEEPALIVE std::int32_t SettledMotionReadTarget(std::int32_t phase, double xLower, double xUpper,
+                                                          double xOrigin, double xLength, double yLower, double yUpper,
+                                                          double yOrigin, double yLength, double x, double y)
+{
+    const TAxisScale xScale{{xLower, xUpper}, xOrigin, xLength};
+    const TAxisScale yScale{{yLower, yUpper}, yOrigin, yLength};
+    std::optional<TPixelPoint> mark;
+    if (phase && Motion.RestPosition && !Motion.T.empty()) mark = TPixelPoint{*Motion.RestPosition, 0};
+    const TReadTarget target = phase ? ReadTargetOfAll(mark, Motion.X, Motion.V, xScale, yScale, {x, y})
+                                     : ReadTargetOfAll(mark, Motion.T, Motion.X, xScale, yScale, {x, y});
+    if (target.What == TReadTarget::Mark) return -2;
+    if (target.What == TReadTarget::Nothing) return -1;
+    return std::int32_t(target.Index);
 }
 
 // The motion's CSV in the output; returns its length.

@@ -23,6 +23,7 @@
 #include "runs/number_text.h"
 #include "sweep/diagram_table.h"
 #include "sweep/lanes.h"
+#include "sweep/mark_curves.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 #include "sweep/sweep_marks.h"
@@ -227,16 +228,12 @@ EMSCRIPTEN_KEEPALIVE const double* MarkCurves()
     const double from = Request->Settings.From, to = Request->Settings.To;
     Numbers[0] = InstabilitySpeed(params).value_or(nan);
     Numbers[1] = StickSlipSpeed(params).value_or(nan);
-    for (int i = 0; i < MarkCurvePoints; ++i) {
-        // The speeds at which the desktop's diagram draws its curves.
-        const double v0 = from + (to - from) * i / (MarkCurvePoints - 1);
-        const std::optional<double> x = EquilibriumPosition(params, v0);
-        const std::optional<double> a = x ? AveragedAmplitude(params, v0) : std::nullopt;
-        double* point = &Numbers[2 + 4 * std::size_t(i)];
-        point[0] = v0;
-        point[1] = x ? *x : nan;
-        point[2] = a ? *x + *a : nan;
-        point[3] = a ? *x - *a : nan;
+    std::size_t at = 2;
+    for (const TMarkCurvePoint& point : MarkCurves(params, from, to)) {  // where the window draws them too
+        Numbers[at++] = point.Speed;
+        Numbers[at++] = point.Equilibrium;
+        Numbers[at++] = point.Above;
+        Numbers[at++] = point.Below;
     }
     return Numbers.data();
 }

@@ -4,7 +4,7 @@
 // below and one to the left, and room for a legend at the bottom. Each chart
 // paints its own content between paintBackdrop and paintAxes.
 import { Look } from './chart_paint.js';
-import { tickLabel, ticks } from './chart_ticks.js';
+import { ticks } from './chart_ticks.js';
 
 const Top = 36;         // px above the plot area: the title
 export const AxisBelow = 40;  // px below it: the x tick labels and the axis title
@@ -21,14 +21,14 @@ export function frameLayout(chart, ctx, legendHeight, xLists, yLists) {
   const height = chart.height - Top - AxisBelow - legendHeight;
   if (chart.auto) chart.view.y = chart.fitAll(yLists, height);
   const yTicks = ticks(chart.view.y, height, 50);
-  const yLabels = yTicks.map(tickLabel);
+  const yLabels = chart.core.tickLabels(yTicks);
   ctx.font = chart.tickFont;
   const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
   const left = Math.ceil(AxisLeft + labelWidth + 8);
   chart.plot = { left, top: Top, width: chart.width - left - Right, height };
   if (chart.auto) chart.view.x = chart.fitAll(xLists, chart.plot.width);
   const xTicks = ticks(chart.view.x, chart.plot.width, 60);
-  return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+  return { xTicks, yTicks, xLabels: chart.core.tickLabels(xTicks), yLabels };
 }
 
 // White, the title and the dotted grid, as in the charts.

@@ -16,7 +16,6 @@ const Dashed = [6, 3];              // Qt's dash line at the pen's width
 const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 const DiscRadius = 2.5;
 const CrossHalf = 3.5;
-const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
 
 export class SweepDiagram extends Chart {
   // `tables`: the sweep module's tables; `chartTable`: the core's chart table
@@ -166,18 +165,10 @@ export class SweepDiagram extends Chart {
   }
 
   // The finished row drawn nearest to CSS pixel `x` along the speed axis,
-  // within RowReach pixels; of two as near, the later (as the desktop's).
+  // within the read-out's reach; of two as near, the later (the core's rule).
   rowAt(x) {
-    let nearest = null;
-    let nearestDistance = RowReach;
-    this.rows.forEach((row, i) => {
-      const distance = Math.abs(this.px(row.speed) - x);
-      if (distance <= nearestDistance) {
-        nearest = i;
-        nearestDistance = distance;
-      }
-    });
-    return nearest === null ? null : this.rows[nearest];
+    const nearest = this.core.nearestAlong(this.rows.map((row) => this.px(row.speed)), x);
+    return nearest < 0 ? null : this.rows[nearest];
   }
 
   // The charts' menu: "Uložiť body ako CSV…" writes the rows shown.

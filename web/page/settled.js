@@ -43,6 +43,7 @@ export class SettledPart {
     const { tables, sweep, host: { core, shorten } } = this;
     this.charts = this.canvases.map((canvas, i) => new SettledChart(canvas, {
       tables, kind: i === 0 ? 'phase' : 'time', chartTable: core.charts, core,
+      readTarget: (xScale, yScale, p) => sweep.settledReadTarget(i === 0, xScale, yScale, p),
       pointText: (index) => sweep.settledPointText(index), csv: () => sweep.settledCsv(),
     }));
     for (const c of this.charts) c.canvas.setAttribute('aria-label', c.row.title);

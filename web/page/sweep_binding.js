@@ -177,6 +177,13 @@ export class Sweep {
     };
   }
 
+  // What the pointer at `p` reads on the settled motion's phase portrait
+  // (`phase`) or its chart over time, with the axes' scales [lower, upper,
+  // origin, length]: -1 nothing, -2 the rest state's mark, else a state's index.
+  settledReadTarget(phase, xScale, yScale, p) {
+    return this.module._SettledMotionReadTarget(phase ? 1 : 0, ...xScale, ...yScale, p.x, p.y);
+  }
+
   // The read-out of state `index` of the motion last computed; -1: of its rest state.
   settledPointText(index) { return this.output(this.module._SettledMotionPointText(index)); }
 
