@@ -4,6 +4,7 @@
 
 #include "model/app_error.h"
 #include "model/oscillator.h"
+#include "runs/number_text.h"
 #include "sweep/sweep_texts.h"
 
 namespace {
@@ -65,6 +66,29 @@ std::string MapInputHint(std::size_t input, std::size_t param)
     const TSweepInputRow& row = MapInputs.at(input);
     if (!row.Hint.empty()) return std::string(row.Hint);
     return std::string(row.StartText) + ' ' + RangeText(MapParamField(param).Range);
+}
+
+std::string TypedValueText(double value)
+{
+    std::string text = NumberText(value);
+    const std::size_t e = text.find('E');
+    if (e == std::string::npos) return text;
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string sign, digits;
+    char separator = DecimalSeparator;
+    int whole = 0;  // digits before the separator
+    for (std::size_t i = 0; i < e; ++i) {
+        const char c = text[i];
+        if (c == '-') sign = "-";
+        else if (c >= '0' && c <= '9') digits += c;
+        else separator = c, whole = int(digits.size());
+    }
+    if (whole == 0 && text.find(separator) == std::string::npos) whole = int(digits.size());
+    // The value is 0.<digits> x 10^point.
+    const int point = whole + exponent;
+    if (point <= 0) return sign + '0' + separator + std::string(std::size_t(-point), '0') + digits;
+    if (point >= int(digits.size())) return sign + digits + std::string(std::size_t(point) - digits.size(), '0');
+    return sign + digits.substr(0, std::size_t(point)) + separator + digits.substr(std::size_t(point));
 }
 
 TMapTexts StartMapTexts()

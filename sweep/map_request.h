@@ -33,6 +33,11 @@ std::string MapParamLabel(std::size_t index);
 // `param` chosen: start text and the interval that is checked.
 std::string MapInputHint(std::size_t input, std::size_t param);
 
+// A cell's value as it is typed into its field on a click: NumberText's
+// fifteen digits, written out without an exponent ("0.00000025", not
+// "2.5E-7"), so that the field's keystroke filter would let it through.
+std::string TypedValueText(double value);
+
 struct TMapSettings {
     std::size_t Param = 0;  // into MapParamNames
     double From = 0.0005;

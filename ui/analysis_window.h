@@ -1,10 +1,14 @@
 #pragma once
 // The analysis window ("Analýza"): a belt-speed sweep over the main window's
 // parameters, run on other threads while the window stays responsive, and its
-// diagram. A click on a speed in the diagram runs the main window with it.
+// diagram; or, chosen above the inputs, the regime map over a second
+// parameter (ui/regime_map_part.h). A click on a speed in the diagram, or on
+// a cell of the map, runs the main window with it.
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,12 +23,16 @@
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
 #include "ui/edit_field.h"
+#include "ui/regime_map_part.h"
 #include "ui/sweep_diagram.h"
 
 // What the analysis window takes from the main window.
 struct TAnalysisHost {
     std::function<TFieldTexts()> FieldTexts;         // the eight parameter fields
     std::function<void(double speed)> RunWithSpeed;  // into the belt-speed field, then "Vykresli"
+    // A map's cell: the speed and the value into their fields (`field` indexes
+    // ParamFields), then "Vykresli".
+    std::function<void(double speed, std::size_t field, double value)> RunWithCell;
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
     TChartMenuHost* ChartMenus = nullptr;            // the diagram's menu shares the charts'
@@ -36,17 +44,21 @@ public:
     TAnalysisWindow(TAnalysisHost host, QWidget* parent);
     ~TAnalysisWindow() override;
 
-    // "Spustiť": reads and checks the inputs, then starts the sweep.
+    // "Spustiť": reads and checks the inputs, then starts the sweep, or the
+    // map where "Mapa" is chosen.
     void Start();
-    // "Zrušiť": the speeds finished so far stay.
+    // "Zrušiť": the speeds or cells finished so far stay.
     void Cancel();
-    bool Running() const { return Worker.joinable(); }
+    bool Running() const { return Worker.joinable() || Map->Running(); }
 
     TSweepDiagram* Diagram() const { return Plot; }
     TChartMenu* DiagramMenu() const { return Menu; }
+    TRegimeMapPart* MapPart() const { return Map; }
+    // "Diagram" (0) or "Mapa" (1), as if clicked.
+    void ShowView(int view);
 
 signals:
-    // The sweep's rows are drawn (at its end, or after a cancel).
+    // The sweep's rows or the map's cells are drawn (at the end, or after a cancel).
     void Finished();
 
 protected:
@@ -69,6 +81,9 @@ private:
     QProgressBar* Progress = nullptr;
     TSweepDiagram* Plot = nullptr;
     TChartMenu* Menu = nullptr;
+    QTabBar* ViewChoice = nullptr;  // "Diagram" / "Mapa"
+    TRegimeMapPart* Map = nullptr;
+    QStackedWidget* Plots = nullptr;
 
     // The sweep under way: its thread, what it shares with this window, and
     // what it was asked for.

@@ -104,4 +104,14 @@ TEST(MapRequest, ParametersByNameAndLabel)
     EXPECT_EQ(MapInputHint(2, 1), "25 <2; 500>");
 }
 
+TEST(MapRequest, ValuesAreTypedWithoutExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.00125, "0.00125"}, {2.5e-7, "0.00000025"}, {-1.5e-5, "-0.000015"}, {1e-6, "0.000001"},
+        {3.14159265358979e-9, "0.00000000314159265358979"}, {7, "7"}, {-0.25, "-0.25"}, {1e15, "1000000000000000"},
+        {1.25e16, "12500000000000000"},
+    };
+    for (auto [value, text] : cases) EXPECT_EQ(TypedValueText(value), text) << value;
+}
+
 }  // namespace
