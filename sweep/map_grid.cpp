@@ -29,8 +29,10 @@ std::optional<TMapGrid::TAt> TMapGrid::ShownAt(std::size_t row, std::size_t colu
     const std::size_t blockRow = row - row % MapCoarseStride;
     for (std::size_t r = row + 1; r-- > blockRow;)
         if (RowDone[r] == Columns()) return TAt{r, column};
-    const TAt coarse{blockRow, column - column % MapCoarseStride};
-    if (At(coarse.Row, coarse.Column).Done()) return coarse;
+    // The block's first row, at the nearest column in before it within the block.
+    const std::size_t blockColumn = column - column % MapCoarseStride;
+    for (std::size_t c = column + 1; c-- > blockColumn;)
+        if (At(blockRow, c).Done()) return TAt{blockRow, c};
     return std::nullopt;
 }
 

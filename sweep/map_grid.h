@@ -4,11 +4,12 @@
 // of each cell's drawing (map_table.h), the read-out of a cell and the CSV.
 //
 // What is drawn at a cell not yet in: the same column of the nearest
-// complete row before it within its block of MapCoarseStride rows, else that
-// block's coarse cell (the block's first row and column), else nothing. So
-// after the coarse pass each coarse cell is drawn as a block, and as the rows
-// come in (in interlaced order) the blocks get lower until every cell is its
-// own. Only finished cells are ever drawn, read out or written to the CSV.
+// complete row before it within its block of MapCoarseStride rows, else the
+// nearest finished cell before it in the block's first row within its block
+// of MapCoarseStride columns, else nothing. So after the coarse pass each
+// coarse cell is drawn as a block, and as the rows come in (in interlaced
+// order) the blocks get narrower and lower until every cell is its own. Only
+// finished cells are ever drawn, read out or written to the CSV.
 #include <cstdint>
 #include <optional>
 #include <string>

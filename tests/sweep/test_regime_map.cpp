@@ -171,9 +171,14 @@ TEST(RegimeMap, CoarsePassFirstAndCancelKeepsIt)
             const auto at = grid.ShownAt(r, c);
             ASSERT_TRUE(at.has_value()) << r << ", " << c;  // every block has its coarse cell
             shown.insert({at->Row, at->Column});
-            // Drawn by the block's coarse cell, or by itself where it is in.
+            // Drawn by itself where it is in, else by the nearest cell in
+            // before it in its block's first row (the coarse pass's groups
+            // take more cells of their row than the coarse ones).
             if (!grid.At(r, c).Done()) {
-                EXPECT_EQ(*at, (TMapGrid::TAt{r - r % 8, c - c % 8}));
+                EXPECT_EQ(at->Row, r - r % 8);
+                EXPECT_TRUE(at->Column <= c && at->Column >= c - c % 8);
+                for (std::size_t between = at->Column + 1; between <= c; ++between)
+                    EXPECT_FALSE(grid.At(at->Row, between).Done());
             }
         }
     }
@@ -193,8 +198,11 @@ TEST(RegimeMap, CompleteRowsStandForTheRowsAfterThem)
     const auto put = [&](std::size_t r, std::size_t c) { grid.Put({r, c, RunSweep(MapRowRequest(request, r))[c]}); };
     put(0, 0);
     EXPECT_EQ(grid.ShownAt(5, 2), (TMapGrid::TAt{0, 0}));
+    put(0, 1);
+    EXPECT_EQ(grid.ShownAt(5, 2), (TMapGrid::TAt{0, 1}));
     EXPECT_EQ(grid.ShownAt(8, 1), std::nullopt);  // its block's coarse cell is not in
     for (std::size_t c = 0; c < 3; ++c) put(0, c), put(4, c);
+    EXPECT_EQ(grid.ShownAt(8, 0), std::nullopt);
     EXPECT_EQ(grid.ShownAt(3, 2), (TMapGrid::TAt{0, 2}));
     EXPECT_EQ(grid.ShownAt(7, 1), (TMapGrid::TAt{4, 1}));
     EXPECT_EQ(grid.PaletteIndices()[7 * 3 + 1], grid.PaletteIndices()[4 * 3 + 1]);

@@ -178,17 +178,23 @@ TEST_F(MapTest, CancelKeepsTheCellsFinished)
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_FALSE(Window->Running());
     EXPECT_LT(grid.DoneCount(), 48u * 16);
-    // The first task is a coarse row's group: its coarse cells are in.
-    for (std::size_t c = 0; c < 48; c += 8) EXPECT_TRUE(grid.At(0, c).Done()) << c;
+    // The first tasks are the coarse rows' lane groups (rows 0 and 8, one
+    // group each, its six coarse cells among them): a row that has cells has them.
     const std::vector<std::int32_t> indices = grid.PaletteIndices();
-    for (std::size_t r = 0; r < 8; ++r)
-        for (std::size_t c = 0; c < 48; ++c)
-            if (!grid.At(r, c).Done()) {
+    for (std::size_t blockRow : {0u, 8u}) {
+        bool any = false;
+        for (std::size_t c = 0; c < 48; ++c) any |= grid.At(blockRow, c).Done();
+        for (std::size_t c = 0; c < 48; c += 8) EXPECT_EQ(grid.At(blockRow, c).Done(), any) << blockRow << ", " << c;
+        // Its block is drawn by its cells, by finished cells only; no block without them.
+        for (std::size_t r = blockRow; r < blockRow + 8; ++r)
+            for (std::size_t c = 0; c < 48; ++c) {
                 const auto at = grid.ShownAt(r, c);
-                ASSERT_TRUE(at.has_value());
+                ASSERT_EQ(at.has_value(), any) << r << ", " << c;
+                if (!at) continue;
                 EXPECT_TRUE(grid.At(at->Row, at->Column).Done());
                 EXPECT_EQ(indices[r * 48 + c], indices[at->Row * 48 + at->Column]);
             }
+    }
     const std::string csv = MapCsv(grid);
     EXPECT_EQ(std::size_t(std::count(csv.begin(), csv.end(), '\n')), 1 + grid.DoneCount());
 }
