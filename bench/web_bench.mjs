@@ -20,16 +20,20 @@
 // of each canvas, then the next frame's style, layout and paint (the time
 // waiting for that frame left out). A drop or paste counts from its event to
 // the end of the frame after the text arrived.
+// Given a second page folder, it compares the two pages instead: "Vykresli"
+// and whole "Krokuj" sequences under the slow-down, a block of each on one
+// page and then on the other, in turns, and the page load; the medians of
+// each and their ratios (an interleaved A/B of a change).
 // Needs the built page (scripts/web_build.sh) and `npm ci`.
 // Usage: node bench/web_bench.mjs [sequences of Krokuj, default 7] [page folder, default build-web/page]
+//        [another page folder]
 import path from 'node:path';
 import { launchBrowser, openPage, servePage } from '../tests/web/harness.mjs';
+import { median, ms, timeDropAndPaste } from './web_bench_helpers.mjs';
 
 const Throttling = 4;
 const FrameBudget = 1000 / 60;
 const sequences = Number(process.argv[2] || 7);
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Clicks `id` `count` times, each click a task of its own, and returns the
 // milliseconds of each until shown; before each click (untimed) the step size
@@ -63,75 +67,6 @@ function timeClicks(page, id, count, stepSizes = ['0.1']) {
   }, { id, count, stepSizes });
 }
 
-// Arms the page to time the next `eventType` event ('drop' or 'paste') on
-// the output area until the frame after its text arrived; `result()` waits
-// for the milliseconds.
-async function armTimer(page, eventType) {
-  await page.evaluate((eventType) => {
-    const memo = document.getElementById('Memo1');
-    window.benchTime = new Promise((resolve) => {
-      memo.addEventListener(eventType, () => {
-        const start = performance.now();
-        memo.addEventListener('input', () => requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve(performance.now() - start);
-          channel.port2.postMessage(null);
-        }), { once: true });
-      }, { once: true, capture: true });
-    });
-  }, eventType);
-  return { result: () => page.evaluate(() => window.benchTime) };
-}
-
-// The output area holding `log`; focused, with the caret at `at`, or not.
-const resetArea = (page, log, at, focus) => page.evaluate(({ log, at, focus }) => {
-  const memo = document.getElementById('Memo1');
-  memo.value = log;
-  memo.scrollTop = 0;
-  if (!focus) return;
-  memo.focus();
-  const walker = document.createTreeWalker(memo, NodeFilter.SHOW_TEXT);
-  while (walker.nextNode() && at > walker.currentNode.length) at -= walker.currentNode.length;
-  getSelection().collapse(walker.currentNode, at);
-}, { log, at, focus });
-
-// A 64 KB text dropped onto the output area (as from another program) and
-// pasted with the keyboard at the same place, alternately.
-async function timeDropAndPaste(page, runs) {
-  const text = Array.from({ length: 2048 }, (_, i) => `riadok ${String(i).padStart(5, '0')} vloženého textu\n`).join('').slice(0, 65536);
-  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-  await page.click('#Button1');
-  const log = await page.$eval('#Memo1', (memo) => memo.value);
-  const lineTop = await page.$eval('#Memo1', (memo) => {
-    const style = getComputedStyle(memo);
-    return parseFloat(style.borderTopWidth) + parseFloat(style.paddingTop);
-  });
-  const box = await page.locator('#Memo1').boundingBox();
-  const cdp = await page.context().newCDPSession(page);
-  // The drop lands at the end of the area's first line.
-  const at = log.indexOf('\n');
-  const drag = { items: [{ mimeType: 'text/plain', data: text }], dragOperationsMask: 1 };
-  const drops = [];
-  const pastes = [];
-  for (let i = 0; i < runs; ++i) {
-    await resetArea(page, log, at, false);
-    let timer = await armTimer(page, 'drop');
-    const point = { x: box.x + box.width - 30, y: box.y + lineTop + 4 };
-    for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...point, data: drag });
-    drops.push(await timer.result());
-    const dropped = await page.$eval('#Memo1', (memo) => memo.value);
-    if (dropped !== log.slice(0, at) + text + log.slice(at)) throw new Error('the drop did not insert the text at the end of the first line');
-
-    await resetArea(page, log, at, true);
-    timer = await armTimer(page, 'paste');
-    await page.keyboard.press('Control+V');
-    pastes.push(await timer.result());
-    if (await page.$eval('#Memo1', (memo) => memo.value) !== dropped) throw new Error('the paste gave another text than the drop');
-  }
-  await cdp.detach();
-  return { drops, pastes };
-}
-
 // Both checkable entries of the charts' menu switched on, through the menu.
 async function switchOverlaysOn(page) {
   const box = await page.locator('#Chart2').boundingBox();
@@ -152,18 +87,69 @@ async function timeStepSequences(page, stepCount, count) {
   return perIndex.map(median);
 }
 
-const ms = (value) => `${value.toFixed(2)} ms`;
+// The page's load to ready (navigation start to the mark the page sets once
+// the core has started and the controls exist) at `url`, in ms.
+async function loadTime(browser, url) {
+  const { page } = await openPage(browser.context, url);
+  const ready = await page.evaluate(() => performance.getEntriesByName('oscilator-ready')[0].startTime);
+  await page.close();
+  return ready;
+}
+
+// The A/B of the pages in `folders` (two): both open side by side, the CPU
+// slowed down, the blocks of each in turns, the first of a turn alternating.
+async function compare(folders) {
+  const servers = await Promise.all(folders.map((dir) => servePage(path.resolve(dir))));
+  const browser = await launchBrowser();
+  const alternating = ['0.1', '0.0999'];
+  try {
+    const sides = [];
+    for (const server of servers) {
+      const { page } = await openPage(browser.context, server.url);
+      await page.fill('#Edit1', '1000');
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: Throttling });
+      await timeClicks(page, 'Button1', 5, alternating);  // warm-up
+      await page.fill('#Edit2', '0.1');
+      await timeClicks(page, 'Button3', 1000);
+      sides.push({ page, server, loads: [], vykresli: [], krokuj: Array.from({ length: 1000 }, () => []) });
+    }
+    for (let turn = 0; turn < sequences; ++turn) {
+      for (const side of turn % 2 ? [...sides].reverse() : sides) {
+        await side.page.bringToFront();
+        side.vykresli.push(...await timeClicks(side.page, 'Button1', 7, alternating));
+        await side.page.fill('#Edit2', '0.1');
+        (await timeClicks(side.page, 'Button3', 1000)).forEach((t, i) => side.krokuj[i].push(t));
+        for (let i = 0; i < 3; ++i) side.loads.push(await loadTime(browser, side.server.url));
+      }
+    }
+    const figures = sides.map((side) => {
+      const krokuj = side.krokuj.map(median);
+      return { vykresli: median(side.vykresli), click1: krokuj[0], click500: krokuj[499], click1000: krokuj[999], all: median(krokuj), load: median(side.loads) };
+    });
+    console.log(`A: ${folders[0]}, B: ${folders[1]}; under ${Throttling}x CPU slow-down, ${sequences} turns:`);
+    for (const [key, what] of [['vykresli', 'Vykresli, N = 1000'], ['click1', 'Krokuj, click 1'], ['click500', 'Krokuj, click 500'],
+      ['click1000', 'Krokuj, click 1000'], ['all', 'Krokuj, all clicks'], ['load', 'page load (no slow-down)']]) {
+      const [a, b] = figures.map((f) => f[key]);
+      console.log(`  ${what.padEnd(26)}: A ${ms(a)}, B ${ms(b)}, B / A = ${(b / a).toFixed(3)}`);
+    }
+  } finally {
+    await browser.close();
+    for (const server of servers) await server.close();
+  }
+}
+
+if (process.argv[4]) {
+  await compare([process.argv[3], process.argv[4]]);
+  process.exit(0);
+}
 
 const server = await servePage(process.argv[3] && path.resolve(process.argv[3]));
 const browser = await launchBrowser();
 try {
   await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
   const loads = [];
-  for (let i = 0; i < 31; ++i) {
-    const { page } = await openPage(browser.context, server.url);
-    loads.push(await page.evaluate(() => performance.getEntriesByName('oscilator-ready')[0].startTime));
-    await page.close();
-  }
+  for (let i = 0; i < 31; ++i) loads.push(await loadTime(browser, server.url));
 
   const { page } = await openPage(browser.context, server.url);
   await page.fill('#Edit1', '1000');
@@ -201,7 +187,8 @@ try {
     `${ms(krokujOverlaid[999])} (${overlaidSequences} sequences)`);
   console.log(`  Krokuj, slowest click index : ${slowestOverlaid + 1}, median ${ms(krokujOverlaid[slowestOverlaid])}`);
 
-  const { drops, pastes } = await timeDropAndPaste(page, 11);
+  const text = Array.from({ length: 2048 }, (_, i) => `riadok ${String(i).padStart(5, '0')} vloženého textu\n`).join('').slice(0, 65536);
+  const { drops, pastes } = await timeDropAndPaste(page, text, 11);
   console.log('Without slow-down, 64 KB onto the output area, until the frame after it is done:');
   console.log(`  drop ${ms(median(drops))}, keyboard paste ${ms(median(pastes))}: ` +
     `drop / paste = ${(median(drops) / median(pastes)).toFixed(2)} (11 each, alternately)`);

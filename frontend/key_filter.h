@@ -10,3 +10,8 @@ inline constexpr char16_t KeyBackspace = 8;
 // holds `text` with its selection (or caret) starting at `selectionStart`.
 bool KeyPasses(TFilterKind kind, char16_t key, std::u16string_view text, int selectionStart,
                char16_t decimalSeparator);
+
+// The same rule, told only whether the field's text already holds `key`
+// (all the rule reads of the text), for a caller that keeps track of that.
+bool KeyPassesKnowingText(TFilterKind kind, char16_t key, bool textHoldsKey, int selectionStart,
+                          char16_t decimalSeparator);

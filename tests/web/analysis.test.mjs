@@ -189,8 +189,9 @@ test('sweeps in the Web Workers: the downloaded CSV byte for byte as the native 
   }
   assert.ok(nativeSweep('csv', 0, fields, SweepCases[4][2]).includes(',,,,,,chyba\r\n'), 'the table reaches "chyba"');
   // Every file of the page's folder has now been asked for, but those that
-  // are the browser's to ask for: its service worker (offline.test.mjs).
-  const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
+  // are the browser's to ask for: its service worker (offline.test.mjs); and
+  // the charts' SVG writer, which loads when an SVG is first saved (chart_menu.test.mjs).
+  const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js', 'chart_svg.js'];
   const files = fs.readdirSync(pageDir).filter((name) => name !== 'index.html' && !browsers.includes(name));
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), []);
   assert.deepEqual(errors, []);
@@ -371,26 +372,27 @@ test('the diagram\'s menu as the charts\': right click, menu key, Shift+F10; the
 
 test('bad inputs: the desktop\'s messages in the page\'s boxes, and nothing runs', async () => {
   const { page } = await openPanel();
-  const isolated = (text) => `'\u2068${text}\u2069'`;
-  // [what, main field changes, sweep texts, box, text]
+  // [what, main field changes, sweep texts, box, text, the field text set apart in it]
   const cases = [
     ['from not below to', {}, ['30', '1', '200', '1000'], 'ErrorBox', 'Rýchlosť pásu „od“ musí byť menšia ako „do“.'],
     ['one speed', {}, ['1', '30', '1', '1000'], 'ErrorBox', 'Počet rýchlostí musí byť od 2 do 2000.'],
     ['too few steps', {}, ['1', '30', '200', '5'], 'ErrorBox', 'Počet krokov na rýchlosť musí byť od 10 do 10000000.'],
     ['too many steps', {}, ['1', '30', '200', '10000001'], 'ErrorBox', 'Počet krokov na rýchlosť musí byť od 10 do 10000000.'],
     ['a speed out of range', {}, ['1', '2000', '200', '1000'], 'ErrorBox', 'Rýchlosť pásu musí byť v rozsahu <-1000; 1000>.'],
-    ['not a number', {}, ['1', '-', '200', '1000'], 'ErrorBox', `${isolated('-')} is not a valid floating point value.`],
-    ['a count that is no integer', {}, ['1', '30', '', '1000'], 'ErrorBox', `${isolated('')} is not a valid integer value.`],
+    ['not a number', {}, ['1', '-', '200', '1000'], 'ErrorBox', "'-' is not a valid floating point value.", '-'],
+    ['a count that is no integer', {}, ['1', '30', '', '1000'], 'ErrorBox', "'' is not a valid integer value.", ''],
     ['a mass of 0 in the main fields', { Edit4: '0' }, ['1', '30', '200', '1000'], 'ErrorBox', 'Floating point division by zero.'],
     ['the main fields\' range', { Edit2: '0.2' }, ['1', '30', '200', '1000'], 'MessageBox', 'Hodnota parametra je mimo rozsah!'],
-    ['a main field that is no number', { Edit3: '12a' }, ['1', '30', '200', '1000'], 'ErrorBox', `${isolated('12a')} is not a valid floating point value.`],
+    ['a main field that is no number', { Edit3: '12a' }, ['1', '30', '200', '1000'], 'ErrorBox', "'12a' is not a valid floating point value.", '12a'],
   ];
-  for (const [what, changes, sweep, box, text] of cases) {
+  for (const [what, changes, sweep, box, text, isolated = null] of cases) {
     for (const [id, value] of Object.entries(changes)) await pasteInto(page, id, value);
     await setInputs(page, sweep);
     await page.click('#SweepStart');
-    const shown = await page.$eval(`#${box}`, (d) => ({ open: d.open, text: d.querySelector('.text').textContent }));
-    assert.deepEqual(shown, { open: true, text }, what);
+    const shown = await page.$eval(`#${box}`, (d) => ({
+      open: d.open, text: d.querySelector('.text').textContent, isolated: d.querySelector('.text bdi')?.textContent ?? null,
+    }));
+    assert.deepEqual(shown, { open: true, text, isolated }, what);
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'SweepStart', what);
     assert.equal(await sweepsDone(page), 0, what);

@@ -16,6 +16,9 @@
 //                                           with P's points as the previous run's
 //   core_driver rest OUT F1 ... F8          the rest state "Vykresli" with F reads:
 //                                           x* (hex), stable or not, the read-out; or "none"
+//   core_driver box OUT FIELD TEXTFILE      the box "Vykresli" shows with field FIELD (1 to 8)
+//                                           holding TEXTFILE's bytes, the others their start
+//                                           texts, as the window shows it; "" for none
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
@@ -28,9 +31,11 @@
 #include <vector>
 
 #include "frontend/chart_texts.h"
+#include "frontend/error_box_text.h"
 #include "frontend/help_text.h"
 #include "frontend/run_comparison.h"
 #include "frontend/windows1250.h"
+#include "model/app_error.h"
 #include "model/model_params.h"
 #include "model/rest_state.h"
 #include "runs/memory_sinks.h"
@@ -265,6 +270,28 @@ std::string RestState(const TFieldTexts& fields)
            RestStateText(*rest) + '\n';
 }
 
+// The text of the box the window shows after "Vykresli" with `fields`: the
+// error box's, as the window's error box shows it, or the message box's.
+std::string BoxText(const TFieldTexts& fields)
+{
+    TClick click;
+    try {
+        RunFull(fields, click.Ports);
+    } catch (const std::exception& e) {
+        return ErrorBoxDisplayText(ErrorBoxText(MessageOf(e)));
+    }
+    return click.Box.Shown.empty() ? std::string() : click.Box.Shown.back();
+}
+
+bool Read(const char* path, std::string& bytes)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    return std::fclose(file) == 0;
+}
+
 bool Write(const char* path, const std::string& bytes)
 {
     std::FILE* file = std::fopen(path, "wb");
@@ -278,7 +305,7 @@ bool Write(const char* path, const std::string& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: core_driver numbers|logs|charset|full|full1250|steps|help|csv|rest OUT [...]\n");
+        std::fprintf(stderr, "usage: core_driver numbers|logs|charset|full|full1250|steps|help|csv|rest|box OUT [...]\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -305,6 +332,16 @@ int main(int argc, char** argv)
         out = ChartCsv(std::atoi(argv[3]), Fields(argv + 4), argc == 20 ? &previous : nullptr);
     } else if (command == "rest" && argc == 11) {
         out = RestState(Fields(argv + 3));
+    } else if (command == "box" && argc == 5) {
+        TFieldTexts fields = StartFieldTexts();
+        const int field = std::atoi(argv[3]);
+        std::string text;
+        if (field < 1 || field > int(fields.size()) || !Read(argv[4], text)) {
+            std::perror(argv[4]);
+            return 1;
+        }
+        fields[std::size_t(field - 1)] = text;
+        out = BoxText(fields);
     } else if (command == "help") {
         TMemoryLog log;
         ShowHelp(log);

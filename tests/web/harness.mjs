@@ -42,10 +42,11 @@ const types = {
 };
 
 // A plain static server of the page's folder (or of `dir`) on 127.0.0.1;
-// `requests` lists every path asked for.
+// `requests` lists every path asked for. It takes addresses as long as a
+// browser sends (Chromium's: 2 MB), for links that hold long values.
 export async function servePage(dir = pageDir) {
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const server = http.createServer({ maxHeaderSize: 4 * 1024 * 1024 }, (request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname;
     requests.push(name);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -102,6 +103,18 @@ export async function openPage(context, url) {
 
 // The output area's text, with '\n' line breaks (its `value`, as on a text area).
 export const memoText = (page) => page.$eval('#Memo1', (memo) => memo.value);
+
+// The selection in the output area as offsets in its text [anchor, focus].
+export const memoSelection = (page) => page.$eval('#Memo1', (memo) => {
+  const selection = getSelection();
+  const offset = (node, at) => {
+    const range = document.createRange();
+    range.setStart(memo, 0);
+    range.setEnd(node, at);
+    return range.toString().length;
+  };
+  return [offset(selection.anchorNode, selection.anchorOffset), offset(selection.focusNode, selection.focusOffset)];
+});
 
 // The fields' start texts, as the window shows them.
 export const StartTexts = ['500', '0.1', '10', '1', '1', '0.002', '0.000001', '4'];

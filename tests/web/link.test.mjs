@@ -184,13 +184,13 @@ test('the analysis panel\'s inputs and mode from the link when it opens, refused
   assert.deepEqual(errors, []);
   await page.close();
 
-  const refused = await openAt('?SweepCount=-5&SweepFrom=-2&SweepMode=nahor');
+  const refused = await openAt('?SweepCount=-5&SweepFrom=-2&SweepMode=hore');
   assert.equal(await notice(refused.page), null);
   await refused.page.click('#Button5');
   await refused.page.waitForSelector('#Analysis[open]');
   assert.equal(await notice(refused.page), [Head,
     'SweepCount = -5: do poľa „počet rýchlostí“ sa taký text nedá napísať, ostáva 200',
-    'SweepMode = nahor: spôsob je jeden z „od pokoja“, „nadväzne nahor“, „nadväzne nadol“, ostáva „od pokoja“'].join('\n'));
+    'SweepMode = hore: spôsob je jeden z „od pokoja“, „nadväzne nahor“, „nadväzne nadol“, ostáva „od pokoja“'].join('\n'));
   assert.equal(await refused.page.inputValue('#SweepCount'), '200');
   assert.equal(await refused.page.inputValue('#SweepFrom'), '-2');
   // Said once: closed and opened again, the panel keeps what it has and says nothing.
@@ -199,9 +199,71 @@ test('the analysis panel\'s inputs and mode from the link when it opens, refused
   await refused.page.click('#Button5');
   await refused.page.waitForSelector('#Analysis[open]');
   assert.equal(await notice(refused.page), null);
-  assert.equal(await refused.page.evaluate(() => location.search), '?SweepCount=-5&SweepFrom=-2&SweepMode=nahor');
+  assert.equal(await refused.page.evaluate(() => location.search), '?SweepCount=-5&SweepFrom=-2&SweepMode=hore');
   await typeInto(refused.page, 'SweepTo', '20');
   assert.equal(await refused.page.evaluate(() => location.search), '?SweepFrom=-2&SweepTo=20');
   assert.deepEqual(refused.errors, []);
   await refused.page.close();
+
+  // The mode's short forms name it too.
+  for (const [short, mode] of [['pokoj', 'od pokoja'], ['nahor', 'nadväzne nahor'], ['nadol', 'nadväzne nadol']]) {
+    const { page: shortened } = await openAt(`?SweepMode=${short}`);
+    await shortened.click('#Button5');
+    await shortened.waitForSelector('#Analysis[open]');
+    assert.equal(await shortened.$eval('#SweepMode', (select) => select.value), mode);
+    assert.equal(await notice(shortened), null);
+    await shortened.close();
+  }
+});
+
+// The notice's texts that came from the link: each in a <bdi>, none with an isolating character.
+const noticeParts = (page) => page.$eval('#Notice p', (p) => ({
+  text: p.textContent, isolated: [...p.querySelectorAll('bdi')].map((bdi) => bdi.textContent),
+}));
+
+// Whether the notice lies within the window, its "×" too, and whether its text scrolls.
+const noticePlace = (page) => page.$eval('#Notice', (notice) => {
+  const within = (e) => {
+    const r = e.getBoundingClientRect();
+    return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+  };
+  const text = notice.querySelector('p');
+  return { within: within(notice) && within(notice.querySelector('button')), scrolls: text.scrollHeight > text.clientHeight };
+});
+
+test('a hostile link: values longer than a field takes refused at once, a thousand keys named five at a time, the notice within the window', async () => {
+  // A value of 10,000 characters, and a 300,000 for the panel: refused unread.
+  const long = '1'.repeat(10_000);
+  const { page, errors } = await openAt(`?Mass=${long}&TransportVelocity=24&SweepFrom=${'2'.repeat(300_000)}`);
+  assert.deepEqual(await fieldTexts(page), StartTexts.map((text, i) => (i === 2 ? '24' : text)));
+  assert.equal(await notice(page), [Head,
+    `Mass = ${'1'.repeat(28)}…${'1'.repeat(28)}: do poľa „hmotnosť [kg]“ sa taký text nedá napísať, ostáva 1`].join('\n'));
+  await page.click('#Notice button');
+  await page.click('#Button5');
+  await page.waitForSelector('#Analysis[open]');
+  assert.equal(await page.inputValue('#SweepFrom'), '1');
+  assert.match(await notice(page), /^Niektoré hodnoty z odkazu sa nepoužili:\nSweepFrom = 2{28}…2{28}: do poľa „rýchlosť pásu od \[m\/s\]“/);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // A thousand unknown keys, one in Arabic, and a value with a direction character, given twice.
+  const keys = Array.from({ length: 1000 }, (_, i) => `kľúč${i}=${i}`);
+  const query = `?Mass=${encodeURIComponent('a\u202Eb')}&${encodeURIComponent('مفتاح')}=1&${keys.join('&')}&` +
+    `Mass=${encodeURIComponent('\u202Ec')}`;
+  const many = await openAt(query);
+  const parts = await noticeParts(many.page);
+  assert.equal(parts.text, [Head, 'Mass = <U+202E>c: do poľa „hmotnosť [kg]“ sa taký text nedá napísať, ostáva 1',
+    'Mass: je v odkaze 2-krát, platí posledná hodnota, <U+202E>c', 'مفتاح: taký kľúč stránka nepozná',
+    'kľúč0: taký kľúč stránka nepozná', 'kľúč1: taký kľúč stránka nepozná', 'a ďalšie 998', Keys].join('\n'));
+  assert.deepEqual(parts.isolated, ['<U+202E>c', '<U+202E>c', 'مفتاح', 'kľúč0', 'kľúč1']);
+  assert.ok(!/[\u2066-\u2069]/.test(parts.text));
+  assert.deepEqual(await noticePlace(many.page), { within: true, scrolls: false });
+  // In a small window the notice's text scrolls beneath it; "×" stays in view and closes it.
+  await many.page.setViewportSize({ width: 360, height: 200 });
+  await many.page.waitForFunction(() => innerHeight === 200);
+  assert.deepEqual(await noticePlace(many.page), { within: true, scrolls: true });
+  await many.page.click('#Notice button');
+  assert.equal(await notice(many.page), null);
+  assert.deepEqual(many.errors, []);
+  await many.page.close();
 });

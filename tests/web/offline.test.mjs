@@ -124,8 +124,10 @@ test('after one visit the page works with the network off: a reload, a new tab w
   } finally {
     await browser.context.setOffline(false);
   }
-  // Nothing of it came from the server.
-  assert.equal(server.requests.length, asked, server.requests.slice(asked).join(' '));
+  // Nothing of it came from the server: what came is the browser's own check
+  // for a new worker, which it makes a few seconds after a navigation and
+  // which the emulated network state does not hold back.
+  assert.deepEqual(server.requests.slice(asked).filter((name) => name !== '/sw.js'), []);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -4,7 +4,7 @@
 // the append rule and "Ulož" on the edited text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browserForTests, driverOutput, memoText, StartTexts } from './harness.mjs';
+import { browserForTests, driverOutput, memoSelection, memoText, StartTexts } from './harness.mjs';
 
 const LinesPerBlock = 64;  // as in web/output_area.js: the line that starts the second block
 
@@ -225,6 +225,59 @@ test('a drop inserts its plain text where it lands, stays selected and is undone
   assert.equal(await page.evaluate(() => getSelection().toString()), 'DROP\nPED');
   assert.equal(await page.$eval('#Memo1', (memo) => memo.querySelectorAll('b, div div, span').length), 0);
   await page.keyboard.press('Control+Z');
+  assert.equal(await memoText(page), log);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Whether the area holds its text in blocks of lines, as the program writes it.
+const inBlocks = (page) => page.$eval('#Memo1', (memo) => memo.children.length > 1 && [...memo.children].every((c) => c.nodeName === 'DIV'));
+
+test('many lines with a direction character on each, pasted or dropped: the text as given, in blocks, undone and redone as one edit', async () => {
+  const { page, errors } = await session.fresh();
+  await page.click('#Button1');
+  const log = await memoText(page);
+  const given = Array.from({ length: 3000 }, (_, i) => `\u202Eriadok ${i} textu\r\n`).join('');
+  const text = given.replace(/\r\n/g, '\n');
+  const at = lineStart(log, 6) - 1;  // the end of line 5, before its line break
+  const pasted = log.slice(0, at) + text + log.slice(at);
+
+  await clickAt(page, at);
+  await press(page, [`paste:${given}`]);
+  assert.equal(await memoText(page), pasted);
+  assert.deepEqual(await memoSelection(page), [at + text.length, at + text.length]);
+  assert.ok(await inBlocks(page));
+  await press(page, ['Control+Z']);
+  assert.equal(await memoText(page), log);
+  assert.deepEqual(await memoSelection(page), [at, at]);
+  await press(page, ['Control+Shift+Z']);
+  assert.equal(await memoText(page), pasted);
+  await press(page, ['Control+Z', 'Control+Y']);
+  assert.equal(await memoText(page), pasted);
+  // Typed on, the area edits as a text area does; undo then reaches that edit alone.
+  await press(page, ['type:X', 'Enter']);
+  const typed = log.slice(0, at) + text + 'X\n' + log.slice(at);
+  assert.equal(await memoText(page), typed);
+  await press(page, ['Control+Z']);
+  assert.ok([pasted, log.slice(0, at) + text + 'X' + log.slice(at)].includes(await memoText(page)));
+
+  // Dropped onto the area after the program wrote: the dropped text stays selected.
+  await page.evaluate((t) => {
+    const memo = document.getElementById('Memo1');
+    memo.value = t;
+    memo.scrollTop = 0;
+  }, log);
+  const box = await page.locator('#Memo1').boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const data = { items: [{ mimeType: 'text/plain', data: given }], dragOperationsMask: 1 };
+  const point = { x: box.x + box.width - 30, y: box.y + 8 };  // right of the first line
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...point, data });
+  await cdp.detach();
+  const first = log.indexOf('\n');
+  assert.equal(await memoText(page), log.slice(0, first) + text + log.slice(first));
+  assert.deepEqual(await memoSelection(page), [first, first + text.length]);
+  assert.ok(await inBlocks(page));
+  await press(page, ['Control+Z']);
   assert.equal(await memoText(page), log);
   assert.deepEqual(errors, []);
   await page.close();

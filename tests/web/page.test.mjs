@@ -4,10 +4,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { browserForTests, driverOutput, memoText, pageDir, StartTexts } from './harness.mjs';
+import { browserForTests, driverOutput, memoSelection, memoText, pageDir, StartTexts } from './harness.mjs';
 import { viewportIs } from './screen_helpers.mjs';
-
-const RangeMessage = 'Hodnota parametra je mimo rozsah!';
 
 const session = browserForTests();
 
@@ -17,18 +15,6 @@ const freshPage = session.fresh;
 async function logOf(page) {
   return Buffer.from((await memoText(page)).replace(/\n/g, '\r\n'), 'utf8');
 }
-
-// The selection in the output area as offsets in its text [anchor, focus].
-const memoSelection = (page) => page.$eval('#Memo1', (memo) => {
-  const selection = getSelection();
-  const offset = (node, at) => {
-    const range = document.createRange();
-    range.setStart(memo, 0);
-    range.setEnd(node, at);
-    return range.toString().length;
-  };
-  return [offset(selection.anchorNode, selection.anchorOffset), offset(selection.focusNode, selection.focusOffset)];
-});
 
 const fieldsOf = (changes) => StartTexts.map((text, i) => changes[`Edit${i + 1}`] ?? text);
 
@@ -50,10 +36,6 @@ async function chartState(page, slot) {
     x: data.xRange.split(' ').map(Number),
     y: data.yRange.split(' ').map(Number),
   };
-}
-
-async function boxState(page, id) {
-  return page.$eval(`#${id}`, (dialog) => ({ open: dialog.open, text: dialog.querySelector('.text').textContent }));
 }
 
 test('the window: controls where the desktop has them, start texts, focus on Krokuj, nothing from other hosts', async () => {
@@ -101,7 +83,8 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
-    ['analysis.js', 'diagram.js', 'index.html', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
+    ['analysis.js', 'chart_svg.js', 'diagram.js', 'index.html', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js',
+      'sweep_pool.js', 'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
@@ -169,118 +152,6 @@ test('Krokuj: a step sequence by Enter, a new one after a field edit, the append
   assert.deepEqual(await memoSelection(page), [0, 5]);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
   assert.equal((await chartState(page, 1)).points, 3);
-  await page.close();
-});
-
-test('a range failure and conversion errors: the boxes with their texts; what the run wrote stays', async () => {
-  const { page } = await freshPage();
-  await page.click('#Button1');
-  const before = await logOf(page);
-
-  await pasteInto(page, 'Edit2', '0.2');
-  await page.click('#Button1');
-  assert.deepEqual(await boxState(page, 'MessageBox'), { open: true, text: RangeMessage });
-  await page.keyboard.press('Enter');
-  assert.equal((await boxState(page, 'MessageBox')).open, false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
-  assert.ok((await logOf(page)).equals(before));
-  await pasteInto(page, 'Edit2', '0.1');
-
-  await pasteInto(page, 'Edit3', '12a');
-  await page.click('#Button1');
-  assert.deepEqual(await boxState(page, 'ErrorBox'),
-    { open: true, text: "'\u206812a\u2069' is not a valid floating point value." });
-  await page.click('#ErrorBox button');
-  assert.ok((await logOf(page)).equals(before));
-  await pasteInto(page, 'Edit3', '10');
-
-  await pasteInto(page, 'Edit1', '');
-  await page.click('#Button3');
-  assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: "'\u2068\u2069' is not a valid integer value." });
-  await page.keyboard.press('Escape');
-  await pasteInto(page, 'Edit1', '500');
-
-  // Mass 0: the parameter block stays in the log, the charts are empty.
-  await pasteInto(page, 'Edit4', '0');
-  await page.click('#Button1');
-  assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: 'Floating point division by zero.' });
-  await page.keyboard.press('Enter');
-  assert.ok((await logOf(page)).equals(driverOutput('native', ['full', ...fieldsOf({ Edit4: '0' })])));
-  assert.equal((await chartState(page, 1)).points, 0);
-  await page.close();
-});
-
-// The window's table of pasted field texts (tests/frontend/test_error_box_text.cpp,
-// tests/ui/test_boxes.cpp), through the page: the whole message, characters
-// that would act written out, the field text isolated and shortened in the
-// middle; the box within the browser's window with its caption, text and button.
-test('the error box shows a pasted field text as the window does and stays within the browser\'s window', { timeout: 120_000 }, async () => {
-  const { page } = await freshPage();
-  const Float = "' is not a valid floating point value.";
-  const Integer = "' is not a valid integer value.";
-  const isolated = (shown) => `'\u2068${shown}\u2069`;
-  // Whether the box and all of its content lie within the viewport, and its text needs no scrolling.
-  const boxFits = () => page.$eval('#ErrorBox', (dialog) => {
-    const within = (e) => {
-      const r = e.getBoundingClientRect();
-      return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
-    };
-    return [dialog, dialog.querySelector('.caption'), dialog.querySelector('.text'), dialog.querySelector('button')].every(within) &&
-      dialog.scrollHeight <= dialog.clientHeight && dialog.scrollWidth <= dialog.clientWidth;
-  });
-  // [field, pasted text, the box's text]
-  const cases = [
-    ['Edit3', '12a', isolated('12a') + Float],
-    ['Edit1', '5x', isolated('5x') + Integer],
-    ['Edit3', 'čas 😀 مرحبا', isolated('čas 😀 مرحبا') + Float],
-    ['Edit1', "a' is not a valid integer value", isolated("a' is not a valid integer value") + Integer],
-    ['Edit3', '1\0.5', isolated('1<U+0000>.5') + Float],
-    ['Edit3', 'abc\u202Edef', isolated('abc<U+202E>def') + Float],
-    ['Edit3', '\u2066\u2067\u2068\u2069\u200E\u200F\u061C\u202A\u202B\u202C\u202D',
-      isolated('<U+2066><U+2067><U+2068><U+2069><U+200E><U+200F><U+061C><U+202A><U+202B><U+202C><U+202D>') + Float],
-    ['Edit3', 'b\tc\x7F\u0085\u2028\u2029', isolated('b<U+0009>c<U+007F><U+0085><U+2028><U+2029>') + Float],
-    ['Edit3', 'a\uD800b', isolated('a\uFFFDb') + Float],
-    ['Edit3', '7'.repeat(1_000_000) + 'x', isolated('7'.repeat(100) + '…' + '7'.repeat(99) + 'x') + Float],
-    ['Edit3', '😀'.repeat(5000), isolated('😀'.repeat(100) + '…' + '😀'.repeat(100)) + Float],
-    ['Edit3', '\u202E'.repeat(99) + 'ab' + 'x'.repeat(300), isolated('<U+202E>'.repeat(99) + 'a…' + 'x'.repeat(100)) + Float],
-  ];
-  for (const [id, text, shown] of cases) {
-    await pasteInto(page, id, text);
-    await page.click('#Button1');
-    assert.deepEqual(await boxState(page, 'ErrorBox'), { open: true, text: shown }, JSON.stringify(text.slice(0, 40)));
-    assert.ok(await boxFits(), JSON.stringify(text.slice(0, 40)));
-    await page.keyboard.press('Enter');
-    await pasteInto(page, id, StartTexts[Number(id.slice(4)) - 1]);
-  }
-
-  // In a small window the box's text is shortened in the middle until the box fits.
-  await page.setViewportSize({ width: 320, height: 200 });
-  await pasteInto(page, 'Edit3', '😀'.repeat(5000));
-  await page.click('#Button1');
-  const { open, text } = await boxState(page, 'ErrorBox');
-  assert.ok(open);
-  assert.ok(await boxFits());
-  const whole = isolated('😀'.repeat(100) + '…' + '😀'.repeat(100)) + Float;
-  assert.ok(text.length < whole.length && text.includes('…'), text);
-  assert.ok(text.startsWith(`'\u2068😀`) && text.endsWith('value.'), text);
-  await page.keyboard.press('Enter');
-  await page.close();
-});
-
-test('a core whose result record is laid out otherwise than the page reads it: the error box, no controls', async () => {
-  const page = await session.browser.context.newPage();
-  await page.route('**/core_binding.js', async (route) => {
-    const response = await route.fetch();
-    const script = (await response.text()).replace('size: 24 + 12 * slots,', 'size: 32 + 12 * slots,');
-    await route.fulfill({ response, body: script });
-  });
-  await page.goto(session.server.url);
-  await page.waitForSelector('#ErrorBox[open]');
-  const { text } = await boxState(page, 'ErrorBox');
-  assert.match(text, /nepatrí k tejto stránke.*\(size\)/);
-  assert.equal(await page.$('#Edit1'), null);
-  assert.equal(await page.$('#Chart1'), null);
-  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
   await page.close();
 });
 

@@ -7,6 +7,7 @@
 #include "frontend/error_box_text.h"
 #include "frontend/key_filter.h"
 #include "model/app_error.h"
+#include "model/model_params.h"
 
 std::string Input;
 std::string Output;
@@ -35,12 +36,17 @@ double TInputReader::Number()
     return value;
 }
 
-std::int32_t KeyPassesOnInput(TFilterKind kind, std::int32_t key, std::int32_t selectionStart)
+std::u16string InputUtf16()
 {
     std::u16string text(Input.size() / 2, u'\0');
     std::memcpy(text.data(), Input.data(), text.size() * 2);
+    return text;
+}
+
+std::int32_t KeyPassesOnInput(TFilterKind kind, std::int32_t key, std::int32_t selectionStart)
+{
     const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-    return KeyPasses(kind, char16_t(key), text, selectionStart, separator);
+    return KeyPasses(kind, char16_t(key), InputUtf16(), selectionStart, separator);
 }
 
 std::string ErrorBoxTextOf(const std::exception* error)

@@ -25,9 +25,11 @@ struct TInputReader {
     double Number();
 };
 
-// The keystroke filter of kind `kind` on the text in the input area (UTF-16,
-// as the page writes a field's text): 1 when `key` typed at `selectionStart`
-// may pass, else 0.
+// The input area as UTF-16 text, as the page writes a field's text there.
+std::u16string InputUtf16();
+
+// The keystroke filter of kind `kind` on the text in the input area (UTF-16):
+// 1 when `key` typed at `selectionStart` may pass, else 0.
 std::int32_t KeyPassesOnInput(TFilterKind kind, std::int32_t key, std::int32_t selectionStart);
 
 // The error box's text of an error, as the window's error box shows it;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/chart_texts.h"
+#include "frontend/exercise_keys.h"
 #include "frontend/error_box_text.h"
 #include "frontend/help_text.h"
 #include "frontend/run_comparison.h"
@@ -200,15 +201,16 @@ extern "C" {
 
 // Start-up: the decimal separator and the parameters the fields show.
 // Returns, as JSON, what the page is built from: the fields in field order,
-// the charts in slot order with their sizes and thresholds, and the layout
-// of the result record.
+// the charts in slot order with their sizes and thresholds, the keys of an
+// exercise link, and the layout of the result record.
 EMSCRIPTEN_KEEPALIVE const char* StartUp()
 {
     DecimalSeparator = '.';
     ResetToStartValues();
     Shown = CurrentParams();
     static std::string json;
-    json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"resultLayout\":" + ResultLayoutJson() + "}";
+    json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"exerciseKeys\":" + ExerciseKeysJson() +
+           ",\"resultLayout\":" + ResultLayoutJson() + "}";
     return json.c_str();
 }
 
@@ -332,6 +334,25 @@ EMSCRIPTEN_KEEPALIVE std::int32_t KeyPassesInField(std::int32_t field, std::int3
 {
     if (field < 0 || field >= std::int32_t(ParamFields.size())) return 0;
     return KeyPassesOnInput(ParamFields[std::size_t(field)].Filter, key, selectionStart);
+}
+
+// Whether a link's value for key `key` (of ExerciseKeys, a field's or a sweep
+// input's) is taken: input area = the value as UTF-16. Returns 1 or 0, in
+// time proportional to the value's length, however long.
+EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseValueTaken(std::int32_t key)
+{
+    const std::vector<TExerciseKey>& keys = ExerciseKeys();
+    if (key < 0 || key >= std::int32_t(keys.size())) return 0;
+    const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
+    return ExerciseValueTypable(keys[std::size_t(key)], InputUtf16(), separator);
+}
+
+// The sweep mode a link's value names: input area = the value (a text);
+// returns the mode's place in the analysis' list, or -1.
+EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseSweepMode()
+{
+    TInputReader reader;
+    return SweepModeNamed(reader.Text()).value_or(-1);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "web/bindings/core_tables_json.h"
 
+#include "frontend/exercise_keys.h"
 #include "frontend/run_comparison.h"
 #include "model/chart_table.h"
 #include "model/param_table.h"
@@ -15,6 +16,16 @@ const char* ColumnName(TTrajectoryColumn column)
     case TTrajectoryColumn::Velocity: return "Velocity";
     case TTrajectoryColumn::RelVelocity: return "RelVelocity";
     case TTrajectoryColumn::Friction: return "Friction";
+    }
+    return "";
+}
+
+const char* KindName(TExerciseKeyKind kind)
+{
+    switch (kind) {
+    case TExerciseKeyKind::Field: return "field";
+    case TExerciseKeyKind::SweepInput: return "sweepInput";
+    case TExerciseKeyKind::SweepMode: return "sweepMode";
     }
     return "";
 }
@@ -79,3 +90,18 @@ std::string ChartsJson()
     return json;
 }
 
+
+std::string ExerciseKeysJson()
+{
+    std::string json = "[";
+    for (const TExerciseKey& key : ExerciseKeys()) {
+        json += '{';
+        AppendJsonText(json, "name", key.Name);
+        AppendJsonText(json, "kind", KindName(key.Kind));
+        AppendJsonNumber(json, "index", static_cast<long long>(key.Index));
+        CloseJson(json, '}');
+        json += ',';
+    }
+    CloseJson(json, ']');
+    return json;
+}

@@ -113,10 +113,7 @@ class AnalysisPanel {
 
   show() {
     if (this.dialog.open) return;
-    this.host.onOpen?.({
-      inputs: this.inputs, mode: this.mode, inputRows: this.sweep.tables.inputs,
-      keyPasses: (index, key, text, selectionStart) => this.sweep.keyPasses(index, key, text, selectionStart),
-    });
+    this.host.onOpen?.({ inputs: this.inputs, mode: this.mode, inputRows: this.sweep.tables.inputs });
     this.dialog.show();
     this.inputs[0].focus();
   }

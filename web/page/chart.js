@@ -8,7 +8,6 @@
 // read-out in chart_readout.js and its gestures in chart_gestures.js.
 import { Look, blankPicture, drawChart, paintChart, pixelOf } from './chart_paint.js';
 import { readoutAt } from './chart_readout.js';
-import { chartSvg } from './chart_svg.js';
 import { tickLabel, ticks } from './chart_ticks.js';
 
 const Top = 41;      // px above the plot area: the title
@@ -243,8 +242,12 @@ export class Chart {
     return off;
   }
 
-  // The chart as shown, as an SVG document of the same size and layout.
-  svg() { return chartSvg(this); }
+  // The chart as shown, as an SVG document of the same size and layout; its
+  // writer loads when first asked for, not with the page.
+  async svg() {
+    const { chartSvg } = await import('./chart_svg.js');
+    return chartSvg(this);
+  }
 
   // The read-out at CSS pixel `p`, or null where nothing is near.
   readoutAt(p) { return readoutAt(this, p); }

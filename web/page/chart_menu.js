@@ -177,7 +177,7 @@ class ChartMenu {
 
   async savePicture(chart) {
     const file = await askForFile('Uložiť graf ako', ChartMenu.proposedName(chart), PictureFormats);
-    if (file?.extension === 'svg') download(file.name, chart.svg(), 'image/svg+xml');
+    if (file?.extension === 'svg') download(file.name, await chart.svg(), 'image/svg+xml');
     else if (file) chart.pictureCanvas(PngRatio).toBlob((blob) => download(file.name, blob, 'image/png'), 'image/png');
   }
 

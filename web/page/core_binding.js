@@ -2,6 +2,7 @@
 // the result record of a click out of its memory, and the tables the page is
 // built from. Everything the program computes comes from the core.
 import OscilatorCore from './core.js';
+import { putUtf16 } from './utf16_input.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -117,14 +118,26 @@ export class Core {
   // The keystroke filter of field `index`: true when `key` (a UTF-16 code
   // unit) typed at `selectionStart` into `text` may pass.
   keyPasses(index, key, text, selectionStart) {
-    const at = this.module._InputArea(text.length * 2);
-    const bytes = this.module.HEAPU8;
-    for (let i = 0; i < text.length; ++i) {
-      const unit = text.charCodeAt(i);
-      bytes[at + 2 * i] = unit & 0xff;
-      bytes[at + 2 * i + 1] = unit >> 8;
-    }
+    putUtf16(this.module, text);
     return this.module._KeyPassesInField(index, key, selectionStart) !== 0;
+  }
+
+  // The keys of an exercise link, in their order: { name, kind ('field',
+  // 'sweepInput' or 'sweepMode'), index } (frontend/exercise_keys.h).
+  get exerciseKeys() { return this.startUp.exerciseKeys; }
+
+  // Whether the link's `value` for the key at `keyIndex` (a field's or a
+  // sweep input's) is taken: not too long, and typable into the emptied field.
+  exerciseValueTaken(keyIndex, value) {
+    putUtf16(this.module, value);
+    return this.module._ExerciseValueTaken(keyIndex) !== 0;
+  }
+
+  // The place in the analysis' list of the mode the link's `value` names, or null.
+  exerciseSweepMode(value) {
+    this.putTexts([value]);
+    const mode = this.module._ExerciseSweepMode();
+    return mode < 0 ? null : mode;
   }
 
   // The automatic range [lower, upper] of an axis of `pixels` pixels for

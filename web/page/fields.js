@@ -62,18 +62,6 @@ export function attachKeyFilter(field, passes, changed) {
   field.addEventListener('drop', (event) => event.preventDefault());
 }
 
-// Whether `text` can be typed into an empty field whose filter is
-// `passes(key, text, selectionStart)`: each character, at the end of what is
-// typed so far, must pass, and none may be a control character, which types
-// nothing. As the analysis panel's inputs are judged the same way.
-export function typable(text, passes) {
-  for (let i = 0; i < text.length; ++i) {
-    const key = text.charCodeAt(i);
-    if (key < 0x20 || (key >= 0x7f && key < 0xa0) || !passes(key, text.slice(0, i), i)) return false;
-  }
-  return true;
-}
-
 // One row of the table: its label and its field, placed in `form` (the
 // labels before `labelsBefore`, the fields at the end); `edited()` follows
 // every change of its text. Returns the field.

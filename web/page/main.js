@@ -43,7 +43,7 @@ function startUp(core) {
   let link = null;
   const fields = makeFields(core, form, output.element, () => link.follow());
   // The exercise in the address's query, in the fields before anything runs.
-  link = new ExerciseLink(core.fields, fields, (...args) => core.keyPasses(...args));
+  link = new ExerciseLink(core, fields);
   link.applyToFields();
   const charts = makeCharts(core, form, byId('Button3'));
   const shorten = (text, keep) => core.shortened(text, keep);

@@ -2,6 +2,7 @@
 // alike: texts into the sweep module's input area, rows and numbers out of
 // its memory. Every sweep, check, text and CSV comes from the module.
 import OscilatorSweep from './sweep.js';
+import { putUtf16 } from './utf16_input.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -81,20 +82,9 @@ export class Sweep {
     ]);
   }
 
-  // A text into the input area as UTF-16, as the keystroke filters read it.
-  putUtf16(text) {
-    const at = this.module._InputArea(text.length * 2);
-    const bytes = this.module.HEAPU8;
-    for (let i = 0; i < text.length; ++i) {
-      const unit = text.charCodeAt(i);
-      bytes[at + 2 * i] = unit & 0xff;
-      bytes[at + 2 * i + 1] = unit >> 8;
-    }
-  }
-
   // The keystroke filter of sweep input `index`.
   keyPasses(index, key, text, selectionStart) {
-    this.putUtf16(text);
+    putUtf16(this.module, text);
     return this.module._KeyPassesInSweepInput(index, key, selectionStart) !== 0;
   }
 
@@ -165,7 +155,7 @@ export class Sweep {
 
   // The keystroke filter of map input `index` (0 from, 1 to, 2 count).
   mapKeyPasses(index, key, text, selectionStart) {
-    this.putUtf16(text);
+    putUtf16(this.module, text);
     return this.module._KeyPassesInMapInput(index, key, selectionStart) !== 0;
   }
 

@@ -1,0 +1,58 @@
+#pragma once
+// The keys of an exercise, the same wherever one is given (the page's link,
+// the command line): the eight parameter fields by their parameter names,
+// then the analysis' four inputs and its mode. A key's value is taken as if
+// typed into its emptied field; the mode's is one of the names the analysis
+// lists, or a short form of it.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/param_table.h"
+#include "sweep/sweep_texts.h"
+
+enum class TExerciseKeyKind { Field, SweepInput, SweepMode };
+
+struct TExerciseKey {
+    std::string_view Name;  // "StepCount", "SweepFrom", "SweepMode"
+    TExerciseKeyKind Kind;
+    std::size_t Index = 0;  // of the field in ParamFields, or of the input in SweepInputs
+};
+
+// The analysis inputs' keys, in the order of SweepInputs (from, to, count, steps).
+inline constexpr std::array<std::string_view, 4> SweepInputKeys = {"SweepFrom", "SweepTo", "SweepCount", "SweepSteps"};
+inline constexpr std::string_view SweepModeKey = "SweepMode";
+
+// Every key, in the order a list of them names them: the fields in field
+// order, the sweep inputs, the mode.
+const std::vector<TExerciseKey>& ExerciseKeys();
+
+// The key of that name, or null.
+const TExerciseKey* ExerciseKeyNamed(std::string_view name);
+
+// The keystroke filter of a field's or a sweep input's key.
+TFilterKind ExerciseKeyFilter(const TExerciseKey& key);
+
+// No field can use a longer value: one is refused as it is, without being
+// read (characters, as UTF-16 code units).
+inline constexpr std::size_t ExerciseValueMaxLength = 1000;
+
+// True when `value` may go into the field or sweep input of `key`: no longer
+// than ExerciseValueMaxLength and typable into it (typable_text.h).
+bool ExerciseValueTypable(const TExerciseKey& key, std::u16string_view value, char16_t decimalSeparator);
+
+// The mode's values: the names the analysis lists, in its order (0 from rest,
+// 1 continued up, 2 continued down), and their short forms.
+struct TSweepModeValue {
+    std::string_view Name;
+    int Mode;
+};
+inline constexpr std::array<TSweepModeValue, 6> SweepModeValues = {{
+    {ModeFromRestName, 0}, {ModeContinuedUpName, 1}, {ModeContinuedDownName, 2},
+    {"pokoj", 0}, {"nahor", 1}, {"nadol", 2},
+}};
+
+// The mode `value` names (as SweepModeValues), or none.
+std::optional<int> SweepModeNamed(std::string_view value);

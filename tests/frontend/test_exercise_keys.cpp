@@ -1,0 +1,57 @@
+// The keys of an exercise: one table for the link, the command line and the
+// window, built from the fields' and the analysis' own tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/exercise_keys.h"
+
+namespace {
+
+TEST(ExerciseKeys, NameTheFieldsByTheirParametersThenTheSweepInputsAndTheMode)
+{
+    std::string names;
+    for (const TExerciseKey& key : ExerciseKeys()) names += std::string(key.Name) + ' ';
+    EXPECT_EQ(names, "StepCount StepSize TransportVelocity Mass SpringConstant CoefA CoefB CoefC "
+                     "SweepFrom SweepTo SweepCount SweepSteps SweepMode ");
+    for (const TExerciseKey& key : ExerciseKeys()) {
+        ASSERT_EQ(ExerciseKeyNamed(key.Name), &key);
+        if (key.Kind == TExerciseKeyKind::Field) {
+            EXPECT_EQ(ParamFields[key.Index].Parameter, key.Name);
+            EXPECT_EQ(ExerciseKeyFilter(key), ParamFields[key.Index].Filter);
+        } else if (key.Kind == TExerciseKeyKind::SweepInput) {
+            EXPECT_EQ(ExerciseKeyFilter(key), SweepInputs[key.Index].Filter);
+        }
+    }
+    EXPECT_EQ(ExerciseKeyNamed("stepcount"), nullptr);
+    EXPECT_EQ(ExerciseKeyNamed(""), nullptr);
+}
+
+TEST(ExerciseKeys, TakeAValueTypableIntoTheFieldUpToTheLongestAFieldCanUse)
+{
+    const TExerciseKey& mass = *ExerciseKeyNamed("Mass");
+    const TExerciseKey& from = *ExerciseKeyNamed("SweepFrom");
+    const TExerciseKey& count = *ExerciseKeyNamed("SweepCount");
+    const std::u16string longest(ExerciseValueMaxLength, u'1');
+    const struct {
+        const TExerciseKey& Key;
+        std::u16string Value;
+        bool Taken;
+    } cases[] = {
+        {mass, u"2.5", true}, {mass, u"-1", false}, {from, u"-2", true}, {count, u"-5", false},
+        {count, longest, true}, {count, longest + u"1", false}, {from, u"-" + longest, false},
+        {*ExerciseKeyNamed("SweepMode"), u"nahor", false},  // a name, not a typed text
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExerciseValueTypable(c.Key, c.Value, u'.'), c.Taken) << c.Key.Name;
+}
+
+TEST(ExerciseKeys, NameTheModesAsTheAnalysisListsThemOrShort)
+{
+    const std::pair<std::string_view, std::optional<int>> cases[] = {
+        {"od pokoja", 0}, {"nadväzne nahor", 1}, {"nadväzne nadol", 2}, {"pokoj", 0}, {"nahor", 1},
+        {"nadol", 2}, {"Nahor", std::nullopt}, {"nadväzne", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [value, mode] : cases) EXPECT_EQ(SweepModeNamed(value), mode) << value;
+}
+
+}  // namespace
