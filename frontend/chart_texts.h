@@ -1,6 +1,6 @@
 #pragma once
-// Texts made of a chart's points, the same in the window and the page: the
-// points as CSV and the read-out of one point.
+// Texts made of a chart's values, the same in the window and the page: the
+// points as CSV, the read-out of one point and the axes' tick labels.
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,3 +18,12 @@ std::string PointsCsv(std::string_view xQuantity, std::string_view yQuantity, st
 
 // "čas = 12.3, súradnica = 4.5678": the values to six significant digits.
 std::string PointReadout(std::string_view xQuantity, std::string_view yQuantity, TPoint point);
+
+// The significant digits of a tick label.
+inline constexpr int TickLabelDigits = 6;
+
+// An axis value as its tick label reads it: TickLabelDigits significant
+// digits without trailing zeros, fixed from 1e-4 up to six integer digits,
+// otherwise "1.5e+06" / "2e-05" (as C's "%.6g" in the C locale writes it, and
+// as QCustomPlot labels an axis with number format "g" and that precision).
+std::string TickLabel(double value);

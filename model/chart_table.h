@@ -42,6 +42,14 @@ inline constexpr bool ShowsRestState(const TChartRow& chart)
 inline constexpr int ChartWidth = 450;
 inline constexpr int ChartHeight = 350;
 
+// The title over every chart: one line, bold, centred at the top.
+struct TChartFont {
+    std::string_view Family;
+    int PixelSize;
+    bool Bold;
+};
+inline constexpr TChartFont ChartTitleFont{"Arial", 16, true};
+
 // A square marker reaches this many pixels from its centre (5 x 5 in all).
 inline constexpr int MarkerHalfSize = 2;
 // Under automatic scaling, pixels between the plot area's edge and the centre

@@ -20,14 +20,15 @@
 
 namespace {
 
-// x correctly rounded to 15 significant digits, "d.dddddddddddddde[+-]xx";
-// returns the end of the text.
-char* ScientificText(char* first, char* last, double x)
+// x correctly rounded to `significant` significant digits,
+// "d.ddde[+-]xx" with whatever radix character the C library's locale
+// gives; returns the end of the text.
+char* ScientificText(char* first, char* last, double x, int significant)
 {
 #if OSCILATOR_FLOAT_TO_CHARS
-    return std::to_chars(first, last, x, std::chars_format::scientific, 14).ptr;
+    return std::to_chars(first, last, x, std::chars_format::scientific, significant - 1).ptr;
 #else
-    const int length = std::snprintf(first, static_cast<std::size_t>(last - first), "%.14e", x);
+    const int length = std::snprintf(first, static_cast<std::size_t>(last - first), "%.*e", significant - 1, x);
     return first + length;
 #endif
 }
@@ -36,28 +37,35 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+TRoundedDigits RoundedDigits(double x, int significant)
+{
+    char buf[48];
+    const char* const end = ScientificText(buf, buf + sizeof buf, x, significant);
+    TRoundedDigits rounded;
+    const char* p = buf;
+    if (*p == '-') {
+        rounded.Negative = true;
+        ++p;
+    }
+    // The digits around the radix character, whichever character it is.
+    for (; *p != 'e'; ++p)
+        if (IsDigit(*p)) rounded.Digits[rounded.Count++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), end, rounded.Exponent);
+    while (rounded.Count > 1 && rounded.Digits[rounded.Count - 1] == '0') --rounded.Count;
+    return rounded;
+}
+
 void AppendNumberText(std::string& out, double x)
 {
     if (x == 0) {
         out += '0';
         return;
     }
-    char buf[40];
-    const char* const end = ScientificText(buf, buf + sizeof buf, x);
-    const char* p = buf;
-    if (*p == '-') {
-        out += '-';
-        ++p;
-    }
-    // The digits around the radix character, whichever character the C
-    // library's locale makes it.
-    char digits[15];
-    int count = 0;
-    for (; *p != 'e'; ++p)
-        if (IsDigit(*p)) digits[count++] = *p;
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    while (count > 1 && digits[count - 1] == '0') --count;
+    const TRoundedDigits rounded = RoundedDigits(x, 15);
+    if (rounded.Negative) out += '-';
+    const char* const digits = rounded.Digits;
+    const int count = rounded.Count;
+    const int exponent = rounded.Exponent;
 
     // x = d.ddd * 10^exponent; fixed notation from 1E-4 up to 15 integer digits.
     if (exponent >= -4 && exponent <= 14) {

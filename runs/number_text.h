@@ -10,3 +10,13 @@ void AppendNumberText(std::string& out, double x);
 // Throws "Invalid floating point operation" when x / 1E-4 leaves the int64 range.
 std::string RoundedNumberText(double x);
 void AppendRoundedNumberText(std::string& out, double x);
+
+// Finite, non-zero x correctly rounded to `significant` (1..17) significant
+// digits: x = (-)d.ddd * 10^Exponent, the digits without trailing zeros.
+struct TRoundedDigits {
+    bool Negative = false;
+    char Digits[17] = {};
+    int Count = 0;
+    int Exponent = 0;
+};
+TRoundedDigits RoundedDigits(double x, int significant);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "model/chart_readout.h"
 #include "runs/number_text.h"
 #include "sweep/sweep_csv.h"
 #include "sweep/diagram_table.h"
@@ -27,14 +28,15 @@ TChartContent DiagramContent(const TSweepDiagram& diagram)
             const std::optional<std::size_t> row = diagram.RowAt(pos);
             if (!row) return std::nullopt;
             const int x = qRound(diagram.xAxis->coordToPixel(diagram.Rows()[*row].Speed));
-            return TReadout{QtText(SweepRowText(diagram.Rows()[*row])), QRect(x - 6, 0, 13, diagram.height())};
+            const int r = int(ReadoutRadius);
+            return TReadout{QtText(SweepRowText(diagram.Rows()[*row])), QRect(x - r, 0, 2 * r + 1, diagram.height())};
         },
     };
 }
 
 }  // namespace
 
-TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
+TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent)
     : QWidget(parent, Qt::Window), Host(std::move(host)), Control(std::make_unique<TSweepControl>())
 {
     setObjectName(QStringLiteral("Analysis"));
@@ -66,7 +68,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
     ViewChoice = new QTabBar;
     ViewChoice->setObjectName(QStringLiteral("SweepView"));
     for (const std::string_view view : {ViewDiagramName, ViewMapName}) ViewChoice->addTab(QtText(view));
-    Map = new TRegimeMapPart(*Host.ChartMenus, this);
+    Map = new TRegimeMapPart(chartMenus, this);
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(ViewChoice);
@@ -87,7 +89,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, QWidget* parent)
     whole->addLayout(controls);
     whole->addWidget(Plots);
 
-    Menu = new TChartMenu(Plot, DiagramContent(*Plot), *Host.ChartMenus);
+    Menu = new TChartMenu(Plot, DiagramContent(*Plot), chartMenus);
     connect(StartButton, &QPushButton::clicked, this, &TAnalysisWindow::Start);
     connect(CancelButton, &QPushButton::clicked, this, &TAnalysisWindow::Cancel);
     connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) { Host.RunWithSpeed(speed); });

@@ -35,13 +35,13 @@ struct TAnalysisHost {
     std::function<void(double speed, std::size_t field, double value)> RunWithCell;
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
-    TChartMenuHost* ChartMenus = nullptr;            // the diagram's menu shares the charts'
 };
 
 class TAnalysisWindow final : public QWidget {
     Q_OBJECT
 public:
-    TAnalysisWindow(TAnalysisHost host, QWidget* parent);
+    // The diagram's menu shares `chartMenus` with the main window's charts.
+    TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent);
     ~TAnalysisWindow() override;
 
     // "Spustiť": reads and checks the inputs, then starts the sweep, or the

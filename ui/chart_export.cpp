@@ -18,7 +18,7 @@ void DrawVectors(TPlotView& chart, QPaintDevice& device)
     chart.Prepare();
     QCPPainter painter(&device);
     painter.setMode(QCPPainter::pmVectorized);
-    chart.toPainter(&painter, chart.width(), chart.height());
+    chart.PaintPicture(painter);
 }
 
 }  // namespace

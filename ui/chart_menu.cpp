@@ -13,72 +13,39 @@
 
 #include <cmath>
 
-#include "ui/chart_export.h"
-#include "ui/chart_panel.h"
-#include "ui/point_readout.h"
-#include "ui/points_csv.h"
-#include "ui/save_file_dialog.h"
-#include "ui/qt_text.h"
 #include "files/all_or_none_files.h"
+#include "frontend/hint_timing.h"
+#include "ui/chart_export.h"
+#include "ui/plot_view.h"
+#include "ui/qt_text.h"
 
 namespace {
 
-// The entries' texts without the "…" that says a dialog follows.
-QString DialogCaption(const QAction* entry)
+void WriteChosenFile(const std::string& path, const QByteArray& bytes)
 {
-    QString caption = entry->text();
-    if (caption.endsWith(u'…')) caption.chop(1);
-    return caption;
-}
-
-void WriteChosenFile(const QString& path, const QByteArray& bytes)
-{
-    WriteFileAllOrNone(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    WriteFileAllOrNone(QFile::encodeName(QString::fromStdString(path)).toStdString(),
+                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 }  // namespace
-
-QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selectedFilter)
-{
-    return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
-}
-
-TChartContent PanelContent(const TChartPanel& chart, const TChartRow& row)
-{
-    const QString x = QtText(row.XQuantity), y = QtText(row.YQuantity);
-    return {
-        [&chart, x, y] { return PanelPointsCsv(chart, x, y); },
-        [&chart, x, y](QPoint pos) -> std::optional<TReadout> {
-            const int r = int(ReadoutRadius);
-            const QRect around(pos - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
-            // The mark lies over the points, so it is read first.
-            if (const auto& mark = chart.Mark()) {
-                const QPointF at(chart.xAxis->coordToPixel(mark->At.x()), chart.yAxis->coordToPixel(mark->At.y()));
-                if (std::hypot(at.x() - pos.x(), at.y() - pos.y()) <= ReadoutRadius) return TReadout{mark->Readout, around};
-            }
-            const std::optional<int> nearest = NearestPoint(chart, pos);
-            if (!nearest) return std::nullopt;
-            return TReadout{ReadoutText(chart.PointAt(*nearest), x, y), around};
-        },
-    };
-}
 
 TChartMenu::TChartMenu(TPlotView* chart, TChartContent content, TChartMenuHost& host)
     : QObject(chart), Chart(chart), ChartContent(std::move(content)), Host(host), PopupMenu(new QMenu(chart))
 {
     PopupMenu->setObjectName(chart->objectName() + QStringLiteral("Menu"));
-    AddEntry("CopyPicture", "Kopírovať obrázok", &TChartMenu::CopyPicture);
-    SavePictureEntry = AddEntry("SavePicture", "Uložiť graf ako…", &TChartMenu::SavePicture);
-    SavePointsEntry = AddEntry("SavePoints", "Uložiť body ako CSV…", &TChartMenu::SavePoints);
-    OriginalView = AddEntry("OriginalView", "Pôvodné zobrazenie", &TChartMenu::ShowOriginalView);
+    AddEntry(TChartMenuEntry::CopyPicture, &TChartMenu::CopyPicture);
+    AddEntry(TChartMenuEntry::SavePicture, &TChartMenu::SavePicture);
+    AddEntry(TChartMenuEntry::SavePoints, &TChartMenu::SavePoints);
+    OriginalView = AddEntry(TChartMenuEntry::OriginalView, &TChartMenu::ShowOriginalView);
     chart->installEventFilter(this);
 }
 
-QAction* TChartMenu::AddEntry(const char* name, const char* text, void (TChartMenu::*entry)())
+QAction* TChartMenu::AddEntry(TChartMenuEntry entry, void (TChartMenu::*handler)())
 {
-    QAction* const action = PopupMenu->addAction(QString::fromUtf8(text));
-    action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, entry);
+    const TChartMenuRow& row = ChartMenuRow(entry);
+    QAction* const action = PopupMenu->addAction(QtText(row.Text));
+    action->setObjectName(QtText(row.Name));
+    connect(action, &QAction::triggered, this, handler);
     return action;
 }
 
@@ -100,28 +67,28 @@ void TChartMenu::CopyPicture()
     Handle([this] { QApplication::clipboard()->setImage(ChartPicture(*Chart, Chart->devicePixelRatioF())); });
 }
 
-std::optional<TChosenFile> TChartMenu::AskForFile(const QString& caption, std::span<const TFileFormatChoice> formats)
+std::optional<TChosenFile> TChartMenu::AskForFile(TChartMenuEntry entry, std::span<const TFileFormatChoice> formats)
 {
     const QDir directory(Host.LastDirectory.isEmpty() ? QDir::currentPath() : Host.LastDirectory);
-    const QString proposed =
-        directory.filePath(ProposedFileName(Chart->Title(), FileStamp(Host.Clock()), formats.front().Extension));
-    QString selected = formats.front().Filter;
-    const QString chosen = Host.ChooseSaveFile({Chart, caption, proposed, FiltersOf(formats)}, selected);
+    const QString proposed = directory.filePath(QString::fromStdString(
+        ProposedFileName(Chart->Title().toStdString(), FileStamp(Host.Clock()), formats.front().Extension)));
+    QString selected = QtText(formats.front().Filter);
+    const QString chosen = Host.ChooseSaveFile({Chart, QtText(DialogCaption(entry)), proposed, FiltersOf(formats)}, selected);
     if (chosen.isEmpty()) return std::nullopt;
-    TChosenFile file = WithFormat(chosen, selected, formats);
-    Host.LastDirectory = QFileInfo(file.Path).absolutePath();
+    TChosenFile file = WithFormat(chosen.toStdString(), selected.toStdString(), formats);
+    Host.LastDirectory = QFileInfo(QString::fromStdString(file.Path)).absolutePath();
     return file;
 }
 
 void TChartMenu::SavePicture()
 {
     Handle([this] {
-        const auto file = AskForFile(DialogCaption(SavePictureEntry), PictureFormats());
+        const auto file = AskForFile(TChartMenuEntry::SavePicture, PictureFormats());
         if (!file) return;
         switch (file->Format) {
         case TChartFileFormat::Svg: WriteChosenFile(file->Path, ChartSvg(*Chart)); break;
         case TChartFileFormat::Pdf: WriteChosenFile(file->Path, ChartPdf(*Chart)); break;
-        default: WriteChosenFile(file->Path, ChartPng(*Chart, PngRatio)); break;  // PNG
+        default: WriteChosenFile(file->Path, ChartPng(*Chart, PngScale)); break;  // PNG
         }
     });
 }
@@ -129,7 +96,7 @@ void TChartMenu::SavePicture()
 void TChartMenu::SavePoints()
 {
     Handle([this] {
-        const auto file = AskForFile(DialogCaption(SavePointsEntry), PointFormats());
+        const auto file = AskForFile(TChartMenuEntry::SavePoints, PointFormats());
         if (!file) return;
         WriteChosenFile(file->Path, QByteArray::fromStdString(ChartContent.Csv()));
     });
@@ -191,7 +158,7 @@ void TChartMenu::ShowReadout(const QHelpEvent& help)
     }
     // Moving the pointer out of the read-out's area takes it away; the next
     // one follows at the next rest.
-    QToolTip::showText(help.globalPos(), readout->Text, Chart, readout->Area, Host.HintDuration);
+    QToolTip::showText(help.globalPos(), readout->Text, Chart, readout->Area, HintDuration);
 }
 
 bool TChartMenu::eventFilter(QObject* watched, QEvent* event)

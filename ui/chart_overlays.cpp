@@ -1,5 +1,6 @@
 #include "ui/chart_overlays.h"
 
+#include "frontend/chart_menu_texts.h"
 #include "frontend/run_comparison.h"
 #include "model/rest_state.h"
 #include "runs/runs.h"
@@ -7,10 +8,11 @@
 
 namespace {
 
-QAction* CheckableEntry(QObject* parent, const char* name, const char* text)
+QAction* CheckableEntry(QObject* parent, TChartMenuEntry entry)
 {
-    auto* action = new QAction(QString::fromUtf8(text), parent);
-    action->setObjectName(QLatin1String(name));
+    const TChartMenuRow& row = ChartMenuRow(entry);
+    auto* action = new QAction(QtText(row.Text), parent);
+    action->setObjectName(QtText(row.Name));
     action->setCheckable(true);
     return action;
 }
@@ -21,8 +23,8 @@ TChartOverlays::TChartOverlays(std::array<TChartPanel*, ChartCount> charts, TQtC
     : QObject(parent),
       Charts(charts),
       Slots(chartSlots),
-      KeepPrevious(CheckableEntry(this, "KeepPreviousRun", "Ponechať predchádzajúci beh")),
-      ShowRest(CheckableEntry(this, "ShowRestState", "Zobraziť rovnováhu")),
+      KeepPrevious(CheckableEntry(this, TChartMenuEntry::KeepPreviousRun)),
+      ShowRest(CheckableEntry(this, TChartMenuEntry::ShowRestState)),
       Shown(CurrentParams())
 {
     connect(KeepPrevious, &QAction::toggled, this, [this](bool on) {

@@ -8,17 +8,17 @@
 #include <QWindow>
 #include <QTextOption>
 
-#include <algorithm>
-#include <vector>
 
 #include "frontend/help_text.h"
 #include "frontend/key_filter.h"
+#include "model/control_table.h"
 #include "model/param_table.h"
 #include "runs/number_text.h"
 #include "runs/runs.h"
 #include "sweep/map_request.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
+#include "ui/panel_content.h"
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -57,15 +57,15 @@ TEditField* MakeEdit(QWidget* parent, const TParamField& field)
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint, int top)
+QPushButton* MakeButton(QWidget* parent, const TButtonRow& row)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(936, top, 113, 25);
+    auto* button = new QPushButton(QtText(row.Caption), parent);
+    button->setObjectName(QtText(row.Control));
+    button->setGeometry(ButtonLeft, row.Top, ButtonWidth, ButtonHeight);
     button->setAutoDefault(false);
     button->setDefault(false);
-    if (hint) {
-        button->setToolTip(QString::fromUtf8(hint));
+    if (!row.Hint.empty()) {
+        button->setToolTip(QtText(row.Hint));
         button->setToolTipDuration(HintDuration);
     }
     return button;
@@ -119,17 +119,14 @@ void TForm1::BuildControls()
     MakeLabel(c, "Label9", "Výstup", 1248, 64);
     MakeLabel(c, "Label10", "Nastavenie parametrov modelu:", 936, 64);
     for (std::size_t i = 0; i < ChartTable.size(); ++i) Charts[i] = new TChartPanel(ChartTable[i], c);
-    Button3 = MakeButton(c, "Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360);
-    Button1 = MakeButton(c, "Button1", "Vykresli", "Vykreslí všetky grafy.", 392);
-    Button2 = MakeButton(c, "Button2", "Ulož",
-                         "Uloží grafy a \"výstup\" do suborov vo formate: "
-                         "rok:mesiac:den:hodina:min:sekunda...",
-                         424);
-    Button4 = MakeButton(c, "Button4", "Pomoc", nullptr, 456);
-    Button5 = MakeButton(c, "Button5", "Analýza",
-                         "Otvorí okno analýzy: pri ktorej rýchlosti pásu začínajú kmity.", 488);
+    for (const TButtonRow& row : ButtonTable) MakeButton(c, row);
+    Button1 = c->findChild<QPushButton*>(QStringLiteral("Button1"));
+    Button2 = c->findChild<QPushButton*>(QStringLiteral("Button2"));
+    Button3 = c->findChild<QPushButton*>(QStringLiteral("Button3"));
+    Button4 = c->findChild<QPushButton*>(QStringLiteral("Button4"));
+    Button5 = c->findChild<QPushButton*>(QStringLiteral("Button5"));
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setObjectName(QtText(OutputAreaControl));
     Memo1->setGeometry(1184, 104, 209, 665);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -151,7 +148,6 @@ void TForm1::BuildControls()
     ChartSlots = std::make_unique<TQtChartSlots>(Charts);
     ChartMenuHost.ErrorBox = ErrorBox;
     ChartMenuHost.Clock = [this] { return Saves.Clock(); };
-    ChartMenuHost.HintDuration = HintDuration;
     ChartOverlays = new TChartOverlays(Charts, *ChartSlots, this);
     for (std::size_t i = 0; i < ChartTable.size(); ++i) {
         ChartMenus[i] = new TChartMenu(Charts[i], PanelContent(*Charts[i], ChartTable[i]), ChartMenuHost);
@@ -213,11 +209,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::SetTabOrder()
 {
-    std::vector<std::pair<int, QWidget*>> stops = {{0, Button3}, {1, Button1}, {2, Button2}, {14, Memo1}, {16, Button4}, {17, Button5}};
-    for (std::size_t i = 0; i < ChartTable.size(); ++i) stops.emplace_back(ChartTable[i].TabOrder, Charts[i]);
-    for (std::size_t i = 0; i < ParamFields.size(); ++i) stops.emplace_back(ParamFields[i].TabOrder, Edits[i]);
-    std::sort(stops.begin(), stops.end());
-    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+    QWidget* previous = nullptr;
+    for (const std::string_view control : TabCycle()) {
+        QWidget* const stop = Client->findChild<QWidget*>(QtText(control));
+        if (previous) QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 // Each field's keystroke filter is the one its parameter takes, and any
@@ -343,8 +340,7 @@ void TForm1::Button5Click(QObject* /*Sender*/)
             };
             host.MessageBox = MessageBox;
             host.ErrorBox = ErrorBox;
-            host.ChartMenus = &ChartMenuHost;
-            AnalysisWindow = new TAnalysisWindow(std::move(host), this);
+            AnalysisWindow = new TAnalysisWindow(std::move(host), ChartMenuHost, this);
         }
         AnalysisWindow->show();
         AnalysisWindow->raise();

@@ -23,6 +23,7 @@
 #include "ui/analysis_window.h"
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
+#include "ui/chart_menu_host.h"
 #include "ui/chart_overlays.h"
 #include "ui/chart_panel.h"
 #include "ui/edit_field.h"

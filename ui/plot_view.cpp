@@ -7,8 +7,11 @@
 
 #include <algorithm>
 
+#include "frontend/chart_texts.h"
+#include "model/chart_gestures.h"
 #include "model/chart_table.h"
 #include "ui/fonts.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -24,7 +27,19 @@ QFont ChartFont(const QString& family, int pixelSize, bool bold)
 
 QCPRange AxisRange(const TAxisRange& range) { return QCPRange(range.Lower, range.Upper); }
 
+TPixelPoint PixelPoint(QPoint pos) { return {double(pos.x()), double(pos.y())}; }
+
 }  // namespace
+
+TPixelBox PixelBoxOf(const QRect& rect) { return {double(rect.left()), double(rect.top()), double(rect.right()), double(rect.bottom())}; }
+
+TAxisScale ScaleOf(const QCPAxis& axis)
+{
+    const QCPAxisRect& area = *axis.axisRect();
+    const TAxisRange range{axis.range().lower, axis.range().upper};
+    if (axis.orientation() == Qt::Horizontal) return {range, double(area.left()), double(area.width())};
+    return {range, double(area.bottom()), -double(area.height())};
+}
 
 bool DataBounds(const QCustomPlot& plot, QCPRange& keys, QCPRange& values)
 {
@@ -61,7 +76,8 @@ TPlotView::TPlotView(const QString& title, QWidget* parent) : QCustomPlot(parent
     legend->setVisible(false);
 
     plotLayout()->insertRow(0);
-    auto* heading = new QCPTextElement(this, title, ChartFont(QStringLiteral("Arial"), 16, true));
+    auto* heading = new QCPTextElement(
+        this, title, ChartFont(QtText(ChartTitleFont.Family), ChartTitleFont.PixelSize, ChartTitleFont.Bold));
     heading->setTextColor(Qt::black);
     heading->setSelectable(false);
     plotLayout()->addElement(0, 0, heading);
@@ -77,8 +93,9 @@ TPlotView::TPlotView(const QString& title, QWidget* parent) : QCustomPlot(parent
         axis->setSubTickPen(QPen(Qt::black, 1));
         axis->setTickLength(0, 4);  // ticks point outward, never over a marker
         axis->setSubTickLength(0, 2);
+        // The labels TickLabel (frontend/chart_texts.h) writes.
         axis->setNumberFormat(QStringLiteral("g"));
-        axis->setNumberPrecision(6);
+        axis->setNumberPrecision(TickLabelDigits);
     }
     // Top and right axes only close the frame around the plot area.
     for (QCPAxis* axis : {xAxis2, yAxis2}) {
@@ -101,6 +118,10 @@ TPlotView::TPlotView(const QString& title, QWidget* parent) : QCustomPlot(parent
     selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine));
     selectionRect()->setBrush(Qt::NoBrush);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &TPlotView::FinishZoom);
+    connect(selectionRect(), &QCPSelectionRect::canceled, this, [this] {
+        Drag = TDrag::None;
+        WipeZoomRectangle();
+    });
     connect(this, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
         if (Drag == TDrag::Pan) PanTo(event->position().toPoint());
     });
@@ -132,15 +153,32 @@ QImage TPlotView::RenderImage(double ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QCPPainter painter(&image);
-    toPainter(&painter, width(), height());
+    PaintPicture(painter);
     return image;
 }
+
+// QCustomPlot draws an active zoom rectangle into every picture it paints;
+// a picture of the chart is the chart without it. (An inactive one draws
+// nothing, and stays, so that the vector exports keep their bytes.)
+void TPlotView::PaintPicture(QCPPainter& painter)
+{
+    QCPSelectionRect* const rectangle = selectionRect();
+    const bool leftOut = rectangle->isActive() && rectangle->visible();
+    if (leftOut) rectangle->setVisible(false);
+    toPainter(&painter, width(), height());
+    if (leftOut) rectangle->setVisible(true);
+}
+
+// The rectangle stays in the buffer of its layer, and so on screen and in
+// the copy "Ulož" takes, until the layer is drawn again.
+void TPlotView::WipeZoomRectangle() { selectionRect()->layer()->replot(); }
 
 // Copying the drawn buffers instead of drawing again takes most of the time
 // out of saving the four bitmaps ("Ulož"; interleaved A/B in the README).
 QImage TPlotView::ShownImage()
 {
-    if (!DrawnIsCurrent || !qFuzzyCompare(bufferDevicePixelRatio(), 1.0) || devicePixelRatioF() != 1)
+    if (!DrawnIsCurrent || selectionRect()->isActive() || !qFuzzyCompare(bufferDevicePixelRatio(), 1.0) ||
+        devicePixelRatioF() != 1)
         return RenderImage();
     Grabbing = true;
     QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -190,20 +228,9 @@ void TPlotView::ApplyAutoScale()
     }
 }
 
-// On the plot area, on an axis or its labels; not on the title.
 bool TPlotView::StartsZoom(QPoint pos) const
 {
-    const QRect plot = axisRect()->rect();
-    const QRect outer = axisRect()->outerRect();
-    const int t = ChartAxisTolerance;
-    if (plot.adjusted(-t, -t, t, t).contains(pos)) return true;
-    // The left axis with its labels fills the strip left of the plot area,
-    // the bottom axis the strip below it. The title lies outside both.
-    const bool leftStrip = pos.x() >= outer.left() && pos.x() < plot.left()
-        && pos.y() >= std::max(outer.top(), plot.top() - t) && pos.y() <= plot.bottom() + t;
-    const bool bottomStrip = pos.y() > plot.bottom() && pos.y() <= outer.bottom()
-        && pos.x() >= plot.left() - t && pos.x() <= plot.right() + t;
-    return leftStrip || bottomStrip;
+    return ::StartsZoom(PixelBoxOf(axisRect()->rect()), PixelBoxOf(axisRect()->outerRect()), PixelPoint(pos));
 }
 
 // QCustomPlot starts its selection rectangle at any press; only a left press
@@ -233,11 +260,11 @@ void TPlotView::PressAt(const QMouseEvent& event)
     setSelectionRectMode(zoom ? QCP::srmCustom : QCP::srmNone);
     if (zoom) {
         Drag = TDrag::Zoom;
-    } else if (event.button() == Qt::RightButton && axisRect()->rect().contains(pos)) {
+    } else if (event.button() == Qt::RightButton && PixelBoxOf(axisRect()->rect()).Contains(PixelPoint(pos))) {
         Drag = TDrag::Pan;
         PanStart = pos;
-        PanStartX = xAxis->range();
-        PanStartY = yAxis->range();
+        PanStartX = {xAxis->range().lower, xAxis->range().upper};
+        PanStartY = {yAxis->range().lower, yAxis->range().upper};
     }
 }
 
@@ -257,7 +284,7 @@ void TPlotView::FinishZoom(const QRect& dragged, QMouseEvent* event)
     // The rectangle runs from the press (top left) to the release (bottom right).
     const QPoint start = dragged.topLeft(), end = dragged.bottomRight();
     switch (ClassifyZoomDrag(end.x() - start.x(), end.y() - start.y())) {
-    case TZoomDrag::Nothing: break;
+    case TZoomDrag::Nothing: WipeZoomRectangle(); break;
     case TZoomDrag::UnZoom: UnZoom(); break;
     case TZoomDrag::Zoom:
         AutoScaled = false;
@@ -270,17 +297,18 @@ void TPlotView::FinishZoom(const QRect& dragged, QMouseEvent* event)
 
 void TPlotView::PanTo(QPoint pos)
 {
-    const QRect plot = axisRect()->rect();
-    if (!plot.contains(pos)) {  // leaving the plot area ends the pan
+    if (!PixelBoxOf(axisRect()->rect()).Contains(PixelPoint(pos))) {  // leaving the plot area ends the pan
         Drag = TDrag::None;
         return;
     }
     if (pos == PanStart && AutoScaled) return;
     AutoScaled = false;
-    const double dx = (PanStart.x() - pos.x()) * PanStartX.size() / std::max(plot.width(), 1);
-    const double dy = (pos.y() - PanStart.y()) * PanStartY.size() / std::max(plot.height(), 1);
-    xAxis->setRange(PanStartX.lower + dx, PanStartX.upper + dx);
-    yAxis->setRange(PanStartY.lower + dy, PanStartY.upper + dy);
+    // Measured on the plot area as it is now: new tick labels may have moved its edges.
+    TAxisScale x = ScaleOf(*xAxis), y = ScaleOf(*yAxis);
+    x.Range = PanStartX;
+    y.Range = PanStartY;
+    xAxis->setRange(AxisRange(PannedRange(x, PanStart.x(), pos.x())));
+    yAxis->setRange(AxisRange(PannedRange(y, PanStart.y(), pos.y())));
     Redraw();
 }
 

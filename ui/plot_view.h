@@ -4,8 +4,8 @@
 // automatic scaling that keeps edge markers whole, left-drag zoom / un-zoom
 // (QCustomPlot's selection rectangle), right-drag pan, a focus frame on
 // screen only, and drawing at the screen's device pixel ratio. The rules of
-// the view (thresholds, automatic range) are those of the chart table
-// (model/chart_table.h).
+// the view (thresholds, automatic range, where a zoom starts, the pan) are
+// the core's (model/chart_table.h, model/chart_gestures.h).
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -13,6 +13,8 @@
 #include <qcustomplot.h>
 
 #include <functional>
+
+#include "model/chart_pixels.h"
 
 class TPlotView : public QCustomPlot {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     // The same picture at ratio 1, copied from what the chart last drew when
     // that is up to date, else drawn anew.
     QImage ShownImage();
+    // The chart as shown, never a zoom rectangle being dragged, onto
+    // `painter` at the widget's size; what every picture and export draws.
+    void PaintPicture(QCPPainter& painter);
 
     // Brings what is to be drawn up to date (Preparing) and, under automatic
     // scaling, fits the ranges to it; every drawing and picture does this first.
@@ -65,12 +70,13 @@ private:
     void PressAt(const QMouseEvent& event);
     void FinishZoom(const QRect& dragged, QMouseEvent* event);
     void PanTo(QPoint pos);
+    void WipeZoomRectangle();
     void FollowScreenRatio();
 
     bool AutoScaled = true;
     TDrag Drag = TDrag::None;
     QPoint PanStart;
-    QCPRange PanStartX, PanStartY;
+    TAxisRange PanStartX, PanStartY;
     int Replots = 0;
     bool DrawnIsCurrent = false;  // QCustomPlot's buffers hold the present picture
     bool Grabbing = false;        // painting for ShownImage: no focus frame
@@ -78,6 +84,11 @@ private:
     QPointer<QWindow> ScreenWindow;  // whose screenChanged we follow
     QMetaObject::Connection ScreenChanged;
 };
+
+// A rectangle of QCustomPlot's, and one of its axes laid over the plot area,
+// in the terms of the chart rules (model/chart_pixels.h).
+TPixelBox PixelBoxOf(const QRect& rect);
+TAxisScale ScaleOf(const QCPAxis& axis);
 
 // The extremes of the keys and values of every visible graph of `plot` with
 // data; false when there is none.

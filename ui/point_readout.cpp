@@ -1,36 +1,40 @@
 #include "ui/point_readout.h"
 
-#include <algorithm>
-#include <cmath>
-#include <ranges>
-
 #include "frontend/chart_texts.h"
 #include "ui/chart_panel.h"
 
-std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos, double radius)
-{
-    const QCPAxis& xAxis = *chart.xAxis;
-    const QCPAxis& yAxis = *chart.yAxis;
-    const double a = xAxis.pixelToCoord(pos.x() - radius), b = xAxis.pixelToCoord(pos.x() + radius);
-    const double lowX = std::min(a, b), highX = std::max(a, b);
-    const QRectF plot = QRectF(chart.axisRect()->rect()).adjusted(0, 0, 1, 1);  // edge pixels included
+namespace {
 
-    const auto indices = std::views::iota(0, chart.PointCount());
-    const auto first = std::ranges::partition_point(indices, [&](int i) { return chart.PointAt(i).x() < lowX; });
-    std::optional<int> nearest;
-    double nearestDistance = radius;
-    for (auto it = first; it != indices.end(); ++it) {
-        const QPointF point = chart.PointAt(*it);
-        if (point.x() > highX) break;
-        const QPointF pixel(xAxis.coordToPixel(point.x()), yAxis.coordToPixel(point.y()));
-        if (!plot.contains(pixel)) continue;
-        const double distance = std::hypot(pixel.x() - pos.x(), pixel.y() - pos.y());
-        if (distance <= nearestDistance) {
-            nearest = *it;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
+// The plot area with its right and bottom edge pixels, where points drawn on
+// the frame lie.
+TPixelBox Readable(const TChartPanel& chart)
+{
+    const QRect plot = chart.axisRect()->rect();
+    return {double(plot.left()), double(plot.top()), double(plot.left() + plot.width() + 1),
+            double(plot.top() + plot.height() + 1)};
+}
+
+}  // namespace
+
+TReadTarget ReadTargetOf(const TChartPanel& chart, QPointF pos)
+{
+    std::optional<TPixelPoint> mark;
+    if (chart.Mark())
+        mark = TPixelPoint{chart.xAxis->coordToPixel(chart.Mark()->At.x()), chart.yAxis->coordToPixel(chart.Mark()->At.y())};
+    return ReadTargetAt(
+        mark, std::size_t(chart.PointCount()), [&](std::size_t i) { return chart.PointAt(int(i)).x(); },
+        [&](std::size_t i) { return chart.PointAt(int(i)).y(); }, ScaleOf(*chart.xAxis), ScaleOf(*chart.yAxis),
+        Readable(chart), {pos.x(), pos.y()});
+}
+
+std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos)
+{
+    const std::optional<std::size_t> nearest = NearestPoint(
+        std::size_t(chart.PointCount()), [&](std::size_t i) { return chart.PointAt(int(i)).x(); },
+        [&](std::size_t i) { return chart.PointAt(int(i)).y(); }, ScaleOf(*chart.xAxis), ScaleOf(*chart.yAxis),
+        Readable(chart), {pos.x(), pos.y()});
+    if (!nearest) return std::nullopt;
+    return int(*nearest);
 }
 
 QString ReadoutText(QPointF point, const QString& xQuantity, const QString& yQuantity)

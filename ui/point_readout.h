@@ -1,23 +1,22 @@
 #pragma once
-// The read-out of the point under the mouse: which point of a chart lies
-// nearest to a spot on it, and the text that names its two values.
+// The read-out of the point under the mouse on a chart panel: which point the
+// core's rule (model/chart_readout.h) reads there, and the text that names
+// its two values.
 #include <QPointF>
 #include <QString>
 
 #include <optional>
 
+#include "model/chart_readout.h"
+
 class TChartPanel;
 
-// How far from a point's centre, in chart pixels, the mouse still reads it:
-// a little beyond the marker's own 2 pixels.
-inline constexpr double ReadoutRadius = 6;
+// What the pointer at `pos` (chart pixels) reads: the rest state's mark, or
+// a point inside the plot area (its edge pixels included).
+TReadTarget ReadTargetOf(const TChartPanel& chart, QPointF pos);
 
-// The index of the point drawn nearest to `pos` (chart pixels) within
-// `radius`, among the points inside the plot area; of equally near points the
-// one drawn last (on top). The points are sorted by x, so only the strip of x
-// within the radius is looked at: a binary search and a scan of the strip.
-std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos, double radius = ReadoutRadius);
+// The index of the point the pointer at `pos` reads, the mark aside.
+std::optional<int> NearestPoint(const TChartPanel& chart, QPointF pos);
 
-// "čas = 12.3, súradnica = 4.5678": the values with six significant digits,
-// as the axes label them.
+// "čas = 12.3, súradnica = 4.5678": the values with six significant digits.
 QString ReadoutText(QPointF point, const QString& xQuantity, const QString& yQuantity);

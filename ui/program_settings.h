@@ -3,7 +3,6 @@
 // separator of the program's numbers and the hints' timing. main applies
 // them before the window is built; the window tests do the same.
 
-inline constexpr int HintDelay = 250;      // ms the pointer rests before a hint shows
-inline constexpr int HintDuration = 4000;  // ms a hint stays
+#include "frontend/hint_timing.h"
 
 void ApplyProgramSettings();

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "ui/chart_file_names.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -44,6 +44,18 @@ bool Exists(const QString& path)
 
 }  // namespace
 
+QStringList FiltersOf(std::span<const TFileFormatChoice> formats)
+{
+    QStringList filters;
+    for (const TFileFormatChoice& format : formats) filters << QtText(format.Filter);
+    return filters;
+}
+
+QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selectedFilter)
+{
+    return AskForSaveFile(request.Parent, request.Caption, request.ProposedPath, request.Filters, selectedFilter);
+}
+
 QString AskForSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
                        const QStringList& filters, QString& selectedFilter)
 {
@@ -56,13 +68,18 @@ QString AskForSaveFile(QWidget* parent, const QString& caption, const QString& p
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("&Uložiť"));
     dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Zrušiť"));
     if (!selectedFilter.isEmpty()) dialog.selectNameFilter(selectedFilter);
-    const std::vector<TFileFormatChoice> formats = FormatsOf(filters);
+    std::vector<std::string> filterTexts;
+    for (const QString& filter : filters) filterTexts.push_back(filter.toStdString());
+    const std::vector<TFileFormatChoice> formats = FormatsOfFilters(filterTexts);
     // After "Nie" the dialog comes back as the user left it.
     while (dialog.exec() == QDialog::Accepted) {
         const QString chosen = dialog.selectedFiles().value(0);
         if (chosen.isEmpty()) break;
         selectedFilter = dialog.selectedNameFilter();
-        const QString path = formats.empty() ? chosen : WithFormat(chosen, selectedFilter, formats).Path;
+        const QString path = formats.empty() ? chosen
+                                             : QString::fromStdString(WithFormat(chosen.toStdString(),
+                                                                                 selectedFilter.toStdString(), formats)
+                                                                          .Path);
         if (!Exists(path) || ConfirmReplace(parent, caption, path)) return path;
     }
     return {};

@@ -5,7 +5,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <span>
+
+#include "frontend/chart_files.h"
+
 class QWidget;
+
+struct TSaveFileRequest {
+    QWidget* Parent;
+    QString Caption;
+    QString ProposedPath;
+    QStringList Filters;
+};
+
+// Asks where to save; returns the path, or nothing when the user cancels.
+// `selectedFilter` comes in as the one to preselect and goes out as the one
+// the user left selected. Tests put their own in place of the dialog.
+using TSaveFileChooser = std::function<QString(const TSaveFileRequest& request, QString& selectedFilter)>;
+
+// The dialog's filters of `formats`, in their order.
+QStringList FiltersOf(std::span<const TFileFormatChoice> formats);
+
+// AskForSaveFile with the request's parts.
+QString ChooseSaveFileWithDialog(const TSaveFileRequest& request, QString& selectedFilter);
 
 // The chosen path, with the extension of the selected filter added where
 // WithFormat adds it; empty when the user cancels. `selectedFilter` comes in

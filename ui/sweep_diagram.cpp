@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "model/chart_readout.h"
 #include "sweep/diagram_table.h"
+#include "sweep/mark_curves.h"
 #include "sweep/sweep_marks.h"
 #include "sweep/sweep_texts.h"
 #include "ui/fonts.h"
 #include "ui/qt_text.h"
 
 namespace {
-
-// How near a speed the pointer must be, in pixels along the speed axis.
-constexpr double RowReach = 6;
 
 QColor ColourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(0xff000000u | rgb)); }
 
@@ -130,17 +130,13 @@ void TSweepDiagram::ShowMarks(const TModelParams& params, double from, double to
 {
     for (QCPGraph* curve : {Equilibrium, AmplitudeAbove, AmplitudeBelow}) curve->data()->clear();
     bool anyEquilibrium = false, anyAmplitude = false;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int i = 0; i < MarkCurvePoints; ++i) {
-        const double v0 = from + (to - from) * i / (MarkCurvePoints - 1);
-        const std::optional<double> x = EquilibriumPosition(params, v0);
-        const std::optional<double> a = x ? AveragedAmplitude(params, v0) : std::nullopt;
+    for (const TMarkCurvePoint& point : MarkCurves(params, from, to)) {
         // A speed where a mark does not exist leaves a gap in its curve.
-        Equilibrium->addData(v0, x ? *x : nan);
-        AmplitudeAbove->addData(v0, a ? *x + *a : nan);
-        AmplitudeBelow->addData(v0, a ? *x - *a : nan);
-        anyEquilibrium |= x.has_value();
-        anyAmplitude |= a.has_value();
+        Equilibrium->addData(point.Speed, point.Equilibrium);
+        AmplitudeAbove->addData(point.Speed, point.Above);
+        AmplitudeBelow->addData(point.Speed, point.Below);
+        anyEquilibrium |= !std::isnan(point.Equilibrium);
+        anyAmplitude |= !std::isnan(point.Above);
     }
     if (anyEquilibrium) Equilibrium->addToLegend();
     else Equilibrium->removeFromLegend();
@@ -152,15 +148,9 @@ void TSweepDiagram::ShowMarks(const TModelParams& params, double from, double to
 
 std::optional<std::size_t> TSweepDiagram::RowAt(QPoint pos) const
 {
-    std::optional<std::size_t> nearest;
-    double nearestDistance = RowReach;
-    for (std::size_t i = 0; i < Shown.size(); ++i) {
-        if (!Shown[i].Done()) continue;
-        const double distance = std::abs(xAxis->coordToPixel(Shown[i].Speed) - pos.x());
-        if (distance <= nearestDistance) {
-            nearest = i;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
+    std::vector<double> pixels;
+    pixels.reserve(Shown.size());
+    for (const TSweepRow& row : Shown)  // a row not finished is not drawn, and reads as nothing
+        pixels.push_back(row.Done() ? xAxis->coordToPixel(row.Speed) : std::numeric_limits<double>::quiet_NaN());
+    return NearestAlongAxis(pixels, pos.x());
 }

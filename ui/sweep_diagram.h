@@ -21,7 +21,7 @@ public:
     const std::vector<TSweepRow>& Rows() const { return Shown; }
 
     // The finished row whose speed is drawn nearest to `pos` along the speed
-    // axis, within a few pixels.
+    // axis, within the read-out's radius.
     std::optional<std::size_t> RowAt(QPoint pos) const;
 
 signals:

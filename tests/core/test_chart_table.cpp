@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "model/chart_table.h"
+#include "model/control_table.h"
+#include "model/param_table.h"
+
+#include <set>
 
 TEST(ChartTable, SlotsControlsAndTabStopsFollowTheTableOrder)
 {
@@ -44,4 +48,20 @@ TEST(ChartTable, AutomaticRangesKeepTheOutermostPointsInside)
     const TAxisRange tiny = FitRange(true, 0, 1, 4);
     EXPECT_LT(tiny.Lower, 0);
     EXPECT_GT(tiny.Upper, 1);
+}
+
+TEST(ControlTable, TheTabCycleRunsThroughEveryControlByItsPlace)
+{
+    const std::vector<std::string_view> cycle = TabCycle();
+    const std::vector<std::string_view> expected = {
+        "Button3", "Button1", "Button2", "Chart1", "Chart2", "Chart3", "Chart4", "Edit1", "Edit3", "Edit4",
+        "Edit5",   "Edit6",   "Edit7",   "Edit8",  "Memo1",  "Edit2",  "Button4", "Button5"};
+    EXPECT_EQ(cycle, expected);
+    // Every place is taken once.
+    std::set<int> places{OutputAreaTabOrder};
+    for (const TChartRow& chart : ChartTable) EXPECT_TRUE(places.insert(chart.TabOrder).second) << chart.Control;
+    for (const TParamField& field : ParamFields) EXPECT_TRUE(places.insert(field.TabOrder).second) << field.Control;
+    for (const TButtonRow& button : ButtonTable) EXPECT_TRUE(places.insert(button.TabOrder).second) << button.Control;
+    EXPECT_EQ(ButtonOf("Button2").Caption, "Ulož");
+    EXPECT_THROW(ButtonOf("Button6"), std::out_of_range);
 }

@@ -30,10 +30,11 @@
 
 #include "child_process.h"
 #include "error_of.h"
+#include "frontend/chart_files.h"
 #include "ui/chart_export.h"
-#include "ui/chart_file_names.h"
 #include "ui/chart_panel.h"
 #include "ui/points_csv.h"
+#include "ui/qt_text.h"
 #include "files/all_or_none_files.h"
 
 namespace fs = std::filesystem;
@@ -196,48 +197,30 @@ TEST(PointsCsvText, HasTheQuantitiesAsHeaderAndReadsBackBitForBit)
     EXPECT_EQ(PanelPointsCsv(empty, QStringLiteral("rýchlosť"), QStringLiteral("f()")), "rýchlosť,f()\r\n");
 }
 
-TEST(ChartFileNames, TitleBecomesAPortableNameWithTheStamp)
+// The core strips the diacritics of Latin letters by a table of its own (the
+// page has no Qt); it must agree with Unicode's canonical decomposition as Qt
+// applies it, letter for letter.
+TEST(ChartFileNames, LatinLettersLoseTheirDiacriticsAsUnicodeDecomposesThem)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"súradnica vs. čas", "suradnica_vs_cas"},
-        {"rýchlosť vs. súradnica", "rychlost_vs_suradnica"},
-        {"rýchlosť vs. čas", "rychlost_vs_cas"},
-        {"f() vs. rýchlosť", "f_vs_rychlost"},
-        {"  /..\\:*?  ", "graf"},
-        {"Ľ-Ô 3", "L-O_3"},
+    const auto byQt = [](const QString& title) {
+        QString safe;
+        for (const QChar c : title.normalized(QString::NormalizationForm_D)) {
+            if (c.category() == QChar::Mark_NonSpacing) continue;
+            const bool kept =
+                (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
+            if (kept) safe += c;
+            else if (!safe.isEmpty() && !safe.endsWith(u'_')) safe += u'_';
+        }
+        while (safe.endsWith(u'_')) safe.chop(1);
+        return safe.isEmpty() ? QStringLiteral("graf") : safe;
     };
-    for (const auto& [title, safe] : cases) EXPECT_EQ(FileNameSafe(QString::fromUtf8(title)), QString::fromUtf8(safe)) << title;
-    EXPECT_EQ(ProposedFileName(QString::fromUtf8("f() vs. rýchlosť"), "240611_153012", QStringLiteral("svg")),
-              QStringLiteral("f_vs_rychlost_240611_153012.svg"));
-}
-
-TEST(ChartFileNames, FormatComesFromTheExtensionElseFromTheSelectedFilter)
-{
-    const auto formats = PictureFormats();
-    const QString png = formats[0].Filter, svg = formats[1].Filter, pdf = formats[2].Filter;
-    struct TCase {
-        const char* Chosen;
-        QString Filter;
-        const char* Path;
-        TChartFileFormat Format;
-    };
-    const TCase cases[] = {
-        {"/d/a.png", png, "/d/a.png", TChartFileFormat::Png},
-        {"/d/a.SVG", png, "/d/a.SVG", TChartFileFormat::Svg},
-        {"/d/a.pdf", svg, "/d/a.pdf", TChartFileFormat::Pdf},
-        {"/d/a", svg, "/d/a.svg", TChartFileFormat::Svg},
-        {"/d/a", pdf, "/d/a.pdf", TChartFileFormat::Pdf},
-        {"/d/a.jpg", QString(), "/d/a.jpg.png", TChartFileFormat::Png},
-        {"/d/graf.v2", png, "/d/graf.v2.png", TChartFileFormat::Png},
-    };
-    for (const TCase& c : cases) {
-        const TChosenFile file = WithFormat(QString::fromUtf8(c.Chosen), c.Filter, formats);
-        EXPECT_EQ(file.Path, QString::fromUtf8(c.Path)) << c.Chosen;
-        EXPECT_EQ(file.Format, c.Format) << c.Chosen;
-    }
-    const TChosenFile csv = WithFormat(QStringLiteral("/d/body"), QString(), PointFormats());
-    EXPECT_EQ(csv.Path, QStringLiteral("/d/body.csv"));
-    EXPECT_EQ(csv.Format, TChartFileFormat::Csv);
+    for (const auto& [first, last] : {std::pair{0x20, 0x24F}, std::pair{0x300, 0x36F}, std::pair{0x1E00, 0x1EFF}})
+        for (char32_t c = char32_t(first); c <= char32_t(last); ++c) {
+            const QString title = QStringLiteral("a") + QString::fromUcs4(&c, 1) + QStringLiteral("b");
+            EXPECT_EQ(QString::fromStdString(FileNameSafe(title.toStdString())), byQt(title)) << std::hex << unsigned(c);
+        }
+    for (const TChartRow& row : ChartTable)
+        EXPECT_EQ(QString::fromStdString(FileNameSafe(row.Title)), byQt(QtText(row.Title))) << row.Title;
 }
 
 // --- Writing a chosen file all or nothing ---------------------------------------

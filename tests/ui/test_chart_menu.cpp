@@ -16,6 +16,7 @@
 
 #include "form_fixture.h"
 #include "ui/chart_menu.h"
+#include "model/chart_readout.h"
 #include "ui/point_readout.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "form_fixture.h"
 #include "model/rest_state.h"
+#include "ui/panel_content.h"
 #include "ui/points_csv.h"
 
 namespace {

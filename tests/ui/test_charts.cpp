@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/chart_texts.h"
 #include "ui/chart_export.h"
 #include "ui/chart_panel.h"
 #include "ui/fonts.h"
 #include "ui/qt_chart_slots.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -291,6 +293,72 @@ TEST_F(ChartPanelTest, LeftDragZoomsOnlyBeyondSixteenPixelsAndOtherDirectionsUnZ
             }
         }
     }
+}
+
+// A drag that changes nothing leaves nothing on the chart: neither on screen
+// nor in the bitmap "Ulož" saves, which is the same as before the drag.
+TEST_F(ChartPanelTest, DragBelowTheThresholdLeavesNoRectangleOnScreenOrInTheSavedBitmap)
+{
+    FillRun();
+    const QPoint c = PlotCenter();
+    const QImage screenBefore = Panel->grab().toImage();
+    const std::string savedBefore = Panel->BmpBytes();
+    for (const QPoint moved : {QPoint(17, 16), QPoint(16, 17), QPoint(-40, 5), QPoint(3, 3)}) {
+        SCOPED_TRACE(std::to_string(moved.x()) + ", " + std::to_string(moved.y()));
+        SendMouse(Panel.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c);
+        SendMouse(Panel.get(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, c + moved);
+        Settle();
+        ASSERT_FALSE(Panel->grab().toImage() == screenBefore) << "the rectangle shows while dragging";
+        SendMouse(Panel.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c + moved);
+        Settle();
+        EXPECT_TRUE(Panel->IsAutoScaled());
+        EXPECT_TRUE(Panel->grab().toImage() == screenBefore);
+        EXPECT_TRUE(Panel->BmpBytes() == savedBefore);
+    }
+}
+
+// While the rectangle is being dragged, a picture of the chart (a save or an
+// export by the keyboard meanwhile) shows the chart without it.
+TEST_F(ChartPanelTest, PicturesTakenWhileDraggingLeaveTheRectangleOut)
+{
+    FillRun();
+    const QPoint c = PlotCenter();
+    const std::string saved = Panel->BmpBytes();
+    const QImage rendered = Panel->RenderImage();
+    SendMouse(Panel.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c);
+    SendMouse(Panel.get(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, c + QPoint(60, 50));
+    Settle();
+    EXPECT_TRUE(Panel->BmpBytes() == saved);
+    EXPECT_TRUE(Panel->RenderImage() == rendered);
+    SendMouse(Panel.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c + QPoint(60, 50));
+    Settle();
+    EXPECT_FALSE(Panel->IsAutoScaled());
+}
+
+// The axes label their ticks as the core's TickLabel writes them, which the
+// page draws its labels with.
+TEST_F(ChartPanelTest, TickLabelsAreTheCoresTickLabels)
+{
+    FillRun();
+    const QPoint c = PlotCenter();
+    DragWith(Panel.get(), Qt::LeftButton, c - QPoint(60, 60), c + QPoint(40, 40));
+    ASSERT_FALSE(Panel->IsAutoScaled());
+    const QCPRange ranges[] = {{0, 1}, {-3.3, 4.1}, {0, 1e7}, {1e-7, 5e-7}, {-1e-5, 1e-5}, {123456, 123457},
+                               {1e300, 3e300}, {-2e-300, 1e-300}, {0.1, 0.3}};
+    for (const QCPRange& range : ranges) {
+        Panel->xAxis->setRange(range);
+        Panel->yAxis->setRange(range);
+        Panel->replot();
+        for (QCPAxis* axis : {Panel->xAxis, Panel->yAxis}) {
+            const QVector<double> ticks = axis->tickVector();
+            const QVector<QString> labels = axis->tickVectorLabels();
+            ASSERT_FALSE(ticks.isEmpty()) << range.lower;
+            for (qsizetype i = 0; i < ticks.size(); ++i)
+                EXPECT_EQ(labels[i], QtText(TickLabel(ticks[i]))) << ticks[i];
+        }
+    }
+    for (const double value : {0.5, 12.3456789, 1e-4, 1e-5, -2.5e-7, 999999.5, 1234567.0, 1e100, 5e-324})
+        EXPECT_EQ(QLocale::c().toString(value, 'g', TickLabelDigits), QtText(TickLabel(value))) << value;
 }
 
 TEST_F(ChartPanelTest, UnZoomAfterTwoZoomsAndAPanReturnsToTheAutomaticView)

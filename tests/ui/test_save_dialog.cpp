@@ -21,7 +21,7 @@
 #include <functional>
 #include <set>
 
-#include "ui/chart_file_names.h"
+#include "ui/qt_text.h"
 #include "ui/save_file_dialog.h"
 
 namespace {
@@ -119,13 +119,13 @@ protected:
         return path;
     }
     QTemporaryDir Dir;
-    QString Selected = PictureFormats().front().Filter;
+    QString Selected = QtText(PictureFormats().front().Filter);
 };
 
 TEST_F(SaveFileDialog, AsksInSlovakBeforeReplacingTheFileWrittenExtensionAdded)
 {
     std::ofstream(Dir.filePath("graf.svg").toStdString()) << "old";
-    const QString svg = PictureFormats()[1].Filter;
+    const QString svg = QtText(PictureFormats()[1].Filter);
 
     // "Nie" brings the dialog back; "Áno" gives the path that is written.
     EXPECT_EQ(Ask({Choose("graf", svg), Answer("graf.svg", false), Choose("graf"), Answer("graf.svg", true)}),
@@ -134,7 +134,7 @@ TEST_F(SaveFileDialog, AsksInSlovakBeforeReplacingTheFileWrittenExtensionAdded)
 
     // No question for a name that is free, nor after a cancel.
     EXPECT_EQ(Ask({Choose("graf.pdf")}), Dir.filePath("graf.pdf"));
-    EXPECT_EQ(Ask({Choose("graf", PictureFormats()[0].Filter)}), Dir.filePath("graf.png"));
+    EXPECT_EQ(Ask({Choose("graf", QtText(PictureFormats()[0].Filter))}), Dir.filePath("graf.png"));
     EXPECT_EQ(Ask({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }}), QString());
 }
 

@@ -1,6 +1,7 @@
-// The window on a screen smaller than its 1400 x 803 client area (run with an
-// offscreen screen of 1366 x 768): it opens within the screen, scrolls, and
-// every control can be scrolled into view and used with the mouse.
+// The window on a screen smaller than its 1400 x 803 client area (CTest runs
+// these on an offscreen screen of 1366 x 768): it opens within the screen,
+// scrolls, and every control can be scrolled into view and used with the
+// mouse. On a larger screen nothing here would be checked, so they fail.
 #include <QScreen>
 #include <QScrollBar>
 
@@ -13,7 +14,10 @@ protected:
     void SetUp() override
     {
         const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-        if (free.width() >= 1400 && free.height() >= 803) GTEST_SKIP() << "the screen is not smaller than the window";
+        ASSERT_TRUE(free.width() < 1400 || free.height() < 803)
+            << "the screen's free area, " << free.width() << " x " << free.height()
+            << ", is not smaller than the window: run these on the small offscreen screen (QT_QPA_PLATFORM="
+            << "offscreen:configfile=tests/offscreen_1366x768.json, as CTest does)";
         FormTest::SetUp();
     }
 
