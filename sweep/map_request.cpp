@@ -47,13 +47,6 @@ const TParamField& MapParamField(std::size_t index)
     return *fields.at(index);
 }
 
-std::optional<std::size_t> MapParamIndex(std::string_view name)
-{
-    const auto at = std::find(MapParamNames.begin(), MapParamNames.end(), name);
-    if (at == MapParamNames.end()) return std::nullopt;
-    return std::size_t(at - MapParamNames.begin());
-}
-
 std::string MapParamLabel(std::size_t index)
 {
     std::string_view caption = MapParamField(index).Caption;

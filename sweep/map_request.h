@@ -25,7 +25,12 @@ inline constexpr std::array<std::string_view, 5> MapParamNames = {"CoefA", "Coef
 // The field of MapParamNames[index].
 const TParamField& MapParamField(std::size_t index);
 // The index of a parameter's name in MapParamNames; nullopt for any other text.
-std::optional<std::size_t> MapParamIndex(std::string_view name);
+constexpr std::optional<std::size_t> MapParamIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < MapParamNames.size(); ++i)
+        if (MapParamNames[i] == name) return i;
+    return std::nullopt;
+}
 // How the map's list and axis name it: its field's label without the colon
 // ("koeficient a").
 std::string MapParamLabel(std::size_t index);
