@@ -113,9 +113,23 @@ class AnalysisPanel {
 
   show() {
     if (this.dialog.open) return;
-    this.host.onOpen?.({ inputs: this.inputs, mode: this.mode, inputRows: this.sweep.tables.inputs });
+    this.host.onOpen?.(this.linkable());
     this.dialog.show();
     this.inputs[0].focus();
+  }
+
+  // The panel's inputs and lists as the exercise link reads and sets them (link.js).
+  linkable() {
+    const { tables } = this.sweep;
+    const choice = (what, names, get, choose) => ({ what, names, get index() { return get(); }, choose });
+    return {
+      sweepInput: { inputs: this.inputs, rows: tables.inputs },
+      mapInput: { inputs: this.map.inputs, rows: tables.map.inputs },
+      sweepMode: choice('spôsob', tables.modes, () => this.mode.selectedIndex, (i) => (this.mode.selectedIndex = i)),
+      sweepView: choice('pohľad', tables.map.views, () => this.view, (i) => this.showView(i, false)),
+      mapParam: choice('parameter', tables.map.params.map((p) => p.name), () => this.map.param.selectedIndex,
+        (i) => this.map.chooseParam(i)),
+    };
   }
 
   // Closing stops a sweep under way; what it finished stays.

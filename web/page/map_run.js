@@ -60,6 +60,12 @@ export class MapPart {
     this.view.draw();
   }
 
+  // The parameter at `index` of the list, as if chosen there but for the address.
+  chooseParam(index) {
+    this.param.selectedIndex = index;
+    this.showHints();
+  }
+
   // The hints of from and to name the chosen parameter's interval.
   showHints() {
     const { hints } = this.sweep.tables.map.params[this.param.selectedIndex];
