@@ -217,7 +217,7 @@ test('the analysis panel\'s inputs and mode from the link when it opens, refused
 });
 
 test('the map\'s view, parameter and inputs from the link when the panel opens, refused ones named; its edits in the address', async () => {
-  const { page, errors } = await openAt('?SweepView=Mapa&MapParam=CoefB&MapFrom=0.000001&MapTo=0.00001&MapCount=10&SweepCount=40');
+  const { page, errors } = await openAt('?SweepView=Mapa&MapParam=Mass&MapFrom=0.000001&MapTo=0.00001&MapCount=10&SweepCount=40');
   const search = () => page.evaluate(() => decodeURIComponent(location.search));
   await page.click('#Button5');
   await page.waitForSelector('#Analysis[open]');
@@ -230,8 +230,8 @@ test('the map\'s view, parameter and inputs from the link when the panel opens, 
     hint: document.getElementById('MapFrom').dataset.hint,
   }));
   const state = await mapState();
-  assert.deepEqual({ ...state, hint: undefined }, { view: '1', tab: 'true', param: 1, inputs: ['0.000001', '0.00001', '10'], shown: true, hint: undefined });
-  // The hints follow the parameter the link chose: b's interval, not a's.
+  assert.deepEqual({ ...state, hint: undefined }, { view: '1', tab: 'true', param: 4, inputs: ['0.000001', '0.00001', '10'], shown: true, hint: undefined });
+  // The hints follow the parameter the link chose: the mass's interval, not a's.
   await page.selectOption('#MapParam', { index: 0 });
   assert.notEqual(await page.$eval('#MapFrom', (input) => input.dataset.hint), state.hint);
   assert.equal(await notice(page), null);
