@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "model/integrator.h"
 #include "model/oscillator.h"
 #include "model/param_table.h"
@@ -23,17 +24,6 @@
 #include "sweep/sweep.h"
 
 namespace {
-
-using TSteady = std::chrono::steady_clock;
-
-double SecondsSince(TSteady::time_point start) { return std::chrono::duration<double>(TSteady::now() - start).count(); }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 TSweepRequest Request(int count, int steps, TSweepMode mode = TSweepMode::FromRest)
 {

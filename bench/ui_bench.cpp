@@ -26,7 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "bench/child_process.h"
+#include "bench/paint_counter.h"
 #include "runs/memory_sinks.h"
 #include "runs/sim_state.h"
 #include "ui/app_icon.h"
@@ -39,39 +41,9 @@
 
 namespace {
 
-using TSteady = std::chrono::steady_clock;
-
-double SecondsSince(TSteady::time_point start) { return std::chrono::duration<double>(TSteady::now() - start).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 struct TFailingErrorBox final : TErrorBox {
     std::string Last;
     void Show(std::string_view text) override { Last = text; }
-};
-
-// Counts the paint events of the widgets it watches.
-class TPaintCounter final : public QObject {
-public:
-    void Watch(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-        Counts[widget] = 0;
-    }
-    std::map<QObject*, int> Counts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++Counts[watched];
-        return false;
-    }
 };
 
 // A temporary directory that is the current one while it lives: the window

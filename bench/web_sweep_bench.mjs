@@ -3,8 +3,11 @@
 //   - 200 speeds x 20,000 steps from rest: the page (Web Workers, one per
 //     core, WebAssembly SIMD) from the click on "Spustiť" until the frame
 //     that shows the diagram is done (the wait for that frame left out), against the native RunSweep on every
-//     core (tests/web/sweep_csv_driver, which times RunSweep alone). Target:
-//     the page within 4x the native time;
+//     core (tests/web/sweep_csv_driver, which times RunSweep alone), and
+//     against the same driver built for the baseline x86-64 instructions
+//     (SSE2: 128-bit vectors, the width of WebAssembly SIMD; the bench builds
+//     it in build-web-baseline). Target: the page within 1.5x the baseline
+//     build; the ratio to the build for this processor is reported;
 //   - the default sweep, 200 speeds x 100,000 steps, the same way; the page's
 //     time split into the workers' part (the click until the last rows are
 //     in) and the diagram's;
@@ -14,7 +17,7 @@
 //   - the regime map of the numba peer's job (a from 0.0005 to 0.004 in 80
 //     rows, 120 speeds 1 ... 30, 20,000 steps from rest): the page from the
 //     click until the map is drawn, against the native map on every core
-//     built for the baseline x86-64 instructions (sweep_csv_driver_baseline:
+//     built for the baseline x86-64 instructions (the baseline driver above:
 //     two doubles to a vector, as wasm SIMD) and as the desktop runs it (this
 //     processor's widest vectors). Target: the page within 1.5x the baseline.
 // Medians; lane-steps per second beside them.
@@ -29,12 +32,21 @@ import { launchBrowser, openPage, root, servePage, StartTexts } from '../tests/w
 
 const runs = Number(process.argv[2] || 15);
 const nativeDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
-const baselineDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver_baseline');
+const baselineDriver = path.join(root, 'build-web-baseline/tests/web/sweep_csv_driver');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The engine with one version for the compiler's default target (the
+// per-processor versions left out), as WebAssembly has one.
+function buildBaselineDriver() {
+  const dir = path.join(root, 'build-web-baseline');
+  execFileSync('cmake', ['-S', root, '-B', dir, '-DCMAKE_BUILD_TYPE=Release', '-DCMAKE_CXX_FLAGS=-DSWEEP_CLONES=',
+    '-DOSCILATOR_BUILD_UI=OFF', '-DOSCILATOR_BUILD_TESTS=ON', '-DOSCILATOR_BUILD_BENCH=OFF'], { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', dir, '--target', 'sweep_csv_driver', '-j2'], { stdio: 'ignore' });
+}
+
 // One native sweep (mode 0 from rest on every core, 1 continued up): its milliseconds.
-function nativeMs(steps, mode) {
-  const out = execFileSync(nativeDriver, ['time', '1', String(mode), ...StartTexts, '1', '30', '200', String(steps)]);
+function nativeMs(steps, mode, driver = nativeDriver) {
+  const out = execFileSync(driver, ['time', '1', String(mode), ...StartTexts, '1', '30', '200', String(steps)]);
   return Number(out.toString().split(' ')[0]);
 }
 
@@ -113,6 +125,7 @@ async function pageMap(page) {
   }));
 }
 
+buildBaselineDriver();
 const folders = [process.argv[3], process.argv[4]].filter(Boolean).map((folder) => path.resolve(folder));
 const servers = await Promise.all((folders.length ? folders : [undefined]).map((folder) => servePage(folder)));
 const browser = await launchBrowser();
@@ -135,16 +148,20 @@ try {
     for (let i = 0; i < 3; ++i) {  // warm-up
       for (const page of pages) await pageSweep(page);
       nativeMs(steps, mode);
+      nativeMs(steps, mode, baselineDriver);
     }
     const native = [];
+    const baseline = [];
     const inPages = pages.map(() => []);
     for (let i = 0; i < runs; ++i) {
       native.push(nativeMs(steps, mode));
+      baseline.push(nativeMs(steps, mode, baselineDriver));
       const order = i % 2 ? [...pages.keys()].reverse() : [...pages.keys()];
       for (const p of order) inPages[p].push(await pageSweep(pages[p]));
     }
     return {
       native: median(native),
+      baseline: median(baseline),
       pages: inPages.map((results) => {
         const of = (key) => median(results.map((r) => r[key]));
         return { total: of('total'), rows: of('rows'), moves: of('moves') };
@@ -157,9 +174,11 @@ try {
   const report = (title, steps, result, nativeName, target = '') => {
     console.log(`  ${title}:`);
     console.log(`    ${nativeName.padEnd(36)}: ${ms(result.native)} (${rate(steps, result.native)})`);
+    console.log(`    ${`${nativeName}, baseline x86-64`.padEnd(36)}: ${ms(result.baseline)} (${rate(steps, result.baseline)})`);
     result.pages.forEach((r, i) => {
       console.log(`    ${`${names[i]}, click to diagram shown`.padEnd(36)}: ${ms(r.total)} (${rate(steps, r.total)}); ` +
-        `${names[i]} / native = ${(r.total / result.native).toFixed(2)}${target}`);
+        `${names[i]} / baseline = ${(r.total / result.baseline).toFixed(2)}${target}, ` +
+        `${names[i]} / native = ${(r.total / result.native).toFixed(2)}`);
       console.log(`    ${`${names[i]}, click to the last rows`.padEnd(36)}: ${ms(r.rows)}; ` +
         `${names[i]} / native = ${(r.rows / result.native).toFixed(2)}`);
       console.log(`    ${`${names[i]}, progress bar moves`.padEnd(36)}: ${r.moves}`);
@@ -168,8 +187,8 @@ try {
 
   console.log(`Analysis panel, ${workers} Web Workers, against the native engine on every core; medians of ${runs}, alternately` +
     `${pages.length > 1 ? `; page: ${folders[0]}, other page: ${folders[1]}` : ''}:`);
-  report('200 speeds x 20,000 steps from rest', 20000, await measure(20000), 'native RunSweep', ' (target 4)');
-  report('default sweep, 200 speeds x 100,000 steps from rest', 100000, await measure(100000), 'native RunSweep');
+  report('200 speeds x 20,000 steps from rest', 20000, await measure(20000), 'native RunSweep', ' (target 1.5)');
+  report('default sweep, 200 speeds x 100,000 steps from rest', 100000, await measure(100000), 'native RunSweep', ' (target 1.5)');
   report('200 speeds x 20,000 steps continued up', 20000, await measure(20000, 1), 'native RunSweep, one thread');
 
   // The map: each page on "Mapa" with the peer's job, then native (baseline,

@@ -6,10 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
+# Tests run side by side too: each has its own temporary folder and offscreen
+# screen; the two that start an X server take turns (RESOURCE_LOCK).
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -j"$jobs"
 
 # -O1 with line tables only: what the sanitizers need for their reports, in
 # about 60 % of the build time of -O2 -g.
@@ -20,7 +22,7 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # The core in WebAssembly against the native core, and the browser page in
 # headless Chromium (installs emscripten, chromium and the node packages it needs).

@@ -25,9 +25,13 @@ TSweepRegime ClassifyRegime(double v0, double xMin, double wMax, double a1, doub
     if (a2 > 1.01 * a1) return TSweepRegime::Growing;
     if (a2 < 0.99 * a1) return TSweepRegime::Decaying;
     if (a2 <= 1e-9 * (1 + std::fabs(xMin))) return TSweepRegime::Rest;
-    if (wMax >= -0.01 * std::max(1.0, std::fabs(v0))) return TSweepRegime::StickSlip;
+    if (wMax >= -StickTolerance(v0)) return TSweepRegime::StickSlip;
     return TSweepRegime::PureSlip;
 }
+
+double StickTolerance(double v0) { return 0.01 * std::max(1.0, std::fabs(v0)); }
+
+bool Sticks(double v0, double v) { return std::fabs(v - v0) <= StickTolerance(v0); }
 
 TSweepPhases SweepPhasesOf(std::int32_t steps)
 {

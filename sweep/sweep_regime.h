@@ -21,8 +21,15 @@ std::string_view RegimeText(TSweepRegime regime);
 
 // The regime of measured values, tested in this order: growing if
 // a2 > 1.01 a1, decaying if a2 < 0.99 a1, rest if a2 <= 1e-9 (1 + |xMin|),
-// stick-slip if wMax >= -0.01 max(1, |v0|), otherwise pure slip.
+// stick-slip if the mass reaches the belt speed (wMax >= -StickTolerance(v0)),
+// otherwise pure slip.
 TSweepRegime ClassifyRegime(double v0, double xMin, double wMax, double a1, double a2);
+
+// How near the belt speed v0 the mass counts as carried by the belt:
+// 0.01 max(1, |v0|).
+double StickTolerance(double v0);
+// The mass sticks to the belt at velocity v: |v - v0| <= StickTolerance(v0).
+bool Sticks(double v0, double v);
 
 // One speed's outcome. The measured states are those after steps
 // S - M + 1 ... S, M = floor(S / 5); A1 covers the first floor(M / 2) of them,

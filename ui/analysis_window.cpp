@@ -88,11 +88,18 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
     auto* whole = new QHBoxLayout(this);
     whole->addLayout(controls);
     whole->addWidget(Plots);
+    Settled = new TSettledMotionView(chartMenus);
+    Settled->SetPlayHook(Host.PlaySettledMotion);
+    Settled->hide();
+    whole->addWidget(Settled);
 
     Menu = new TChartMenu(Plot, DiagramContent(*Plot), chartMenus);
     connect(StartButton, &QPushButton::clicked, this, &TAnalysisWindow::Start);
     connect(CancelButton, &QPushButton::clicked, this, &TAnalysisWindow::Cancel);
-    connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) { Host.RunWithSpeed(speed); });
+    connect(Plot, &TSweepDiagram::SpeedClicked, this, [this](double speed) {
+        ShowSettledMotionAt(speed);
+        Host.RunWithSpeed(speed);
+    });
     connect(&ProgressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
     connect(ViewChoice, &QTabBar::currentChanged, this, &TAnalysisWindow::ShowView);
     connect(Map, &TRegimeMapPart::CellClicked, this,
@@ -170,6 +177,8 @@ void TAnalysisWindow::End(std::vector<TSweepRow> rows)
     Worker.join();
     ProgressTimer.stop();
     ShowProgress();
+    HideSettledMotion();  // it belonged to the diagram before
+    Drawn = Request;
     Plot->Show(std::move(rows), Request.Params, Request.Settings.From, Request.Settings.To);
     SetRunning(false);
     emit Finished();
@@ -196,6 +205,33 @@ void TAnalysisWindow::SetRunning(bool running)
     StartButton->setEnabled(!running);
     CancelButton->setEnabled(running);
     ViewChoice->setEnabled(!running);  // the bar and "Zrušiť" belong to what runs
+}
+
+void TAnalysisWindow::ShowSettledMotionAt(double speed)
+{
+    const std::vector<TSweepRow>& rows = Plot->Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [speed](const TSweepRow& r) { return r.Speed == speed; });
+    if (row != rows.end()) ShowSettledMotion(Drawn, *row);
+}
+
+void TAnalysisWindow::ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row)
+{
+    Settled->Show(request, row);
+    if (!Settled->isHidden()) return;
+    // The window grows by the part, as far as its screen lets it.
+    Settled->show();
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
+    FitToScreen(*this);
+}
+
+void TAnalysisWindow::HideSettledMotion()
+{
+    if (Settled->isHidden()) return;
+    const int width = Settled->width() + layout()->spacing();
+    Settled->hide();
+    layout()->activate();
+    resize(std::max(minimumWidth(), this->width() - width), height());
 }
 
 // Closing the window stops a sweep under way; what it finished stays.

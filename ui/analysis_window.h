@@ -24,6 +24,7 @@
 #include "ui/chart_menu.h"
 #include "ui/edit_field.h"
 #include "ui/regime_map_part.h"
+#include "ui/settled_motion_view.h"
 #include "ui/sweep_diagram.h"
 
 // What the analysis window takes from the main window.
@@ -35,12 +36,15 @@ struct TAnalysisHost {
     std::function<void(double speed, std::size_t field, double value)> RunWithCell;
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
+    // "Prehrať" of the settled motion; the button is hidden without it.
+    std::function<void(const TSettledMotion&)> PlaySettledMotion;
 };
 
 class TAnalysisWindow final : public QWidget {
     Q_OBJECT
 public:
-    // The diagram's menu shares `chartMenus` with the main window's charts.
+    // The menus of the diagram and of the settled motion share `chartMenus` with
+    // the main window's charts.
     TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent);
     ~TAnalysisWindow() override;
 
@@ -56,6 +60,11 @@ public:
     TRegimeMapPart* MapPart() const { return Map; }
     // "Diagram" (0) or "Mapa" (1), as if clicked.
     void ShowView(int view);
+    // Shown once a speed is clicked.
+    TSettledMotionView* SettledMotion() const { return Settled; }
+    // Shows the settled motion at `row`'s speed of a sweep of `request`
+    // beside the diagram (a click on a speed does this).
+    void ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row);
 
 signals:
     // The sweep's rows or the map's cells are drawn (at the end, or after a cancel).
@@ -72,6 +81,8 @@ private:
     void End(std::vector<TSweepRow> rows);
     void ShowProgress();
     void SetRunning(bool running);
+    void ShowSettledMotionAt(double speed);
+    void HideSettledMotion();
 
     TAnalysisHost Host;
     std::array<TEditField*, 4> Inputs{};  // from, to, count, steps
@@ -84,12 +95,14 @@ private:
     QTabBar* ViewChoice = nullptr;  // "Diagram" / "Mapa"
     TRegimeMapPart* Map = nullptr;
     QStackedWidget* Plots = nullptr;
+    TSettledMotionView* Settled = nullptr;
 
     // The sweep under way: its thread, what it shares with this window, and
     // what it was asked for.
     std::thread Worker;
     std::unique_ptr<TSweepControl> Control;
     TSweepRequest Request;
+    TSweepRequest Drawn;  // the one whose rows the diagram shows
     QTimer ProgressTimer;
     bool Fitted = false;  // the first show has fitted the window to its screen
 };

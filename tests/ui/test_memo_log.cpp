@@ -1,5 +1,6 @@
 // The output log over the text area: the append rule, batching, the text kept
 // as typed, and what the area shows after a flush.
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -105,6 +106,8 @@ struct TShownMemo {
     TMemoLog Log;
     explicit TShownMemo(int lines) : Log(&Memo)
     {
+        // A steady caret: a blink between the two pictures below is not a stale paint.
+        QApplication::setCursorFlashTime(0);
         Memo.resize(209, 300);
         Memo.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         Memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,6 +7,8 @@
 //   sweep_csv_driver time REPS MODE F1 ... F8 S1 ... S4  one line per run: its milliseconds
 //   sweep_csv_driver map OUT MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3      MapCsv of the whole map
 //   sweep_csv_driver maptime REPS MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3 one line per map: its milliseconds
+//   sweep_csv_driver motion OUT MODE F1 ... F8 S1 ... S4 I
+//                                 SettledMotionCsv at the I-th speed (from 0)
 //
 // PARAM indexes the map's parameters (0 a ... 4 m), M1 ... M3 the map's texts
 // ("od", "do", count).
@@ -25,6 +27,7 @@
 #include "model/message_box.h"
 #include "sweep/diagram_table.h"
 #include "sweep/map_grid.h"
+#include "sweep/settled_motion.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 
@@ -93,19 +96,21 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc != 16) {
-        std::fprintf(stderr, "usage: %s csv|texts OUT|time REPS MODE F1 ... F8 S1 ... S4\n", argv[0]);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc != (command == "motion" ? 17 : 16)) {
+        std::fprintf(stderr, "usage: %s csv|texts OUT|time REPS MODE F1 ... F8 S1 ... S4 | motion OUT MODE F1 ... S4 I\n",
+                     argv[0]);
         return 2;
     }
     DecimalSeparator = '.';
-    const std::string command = argv[1];
     try {
         const std::optional<TSweepRequest> request = Request(std::atoi(argv[3]), argv + 4);
         if (!request) return 1;
-        if (command == "csv" || command == "texts") {
+        if (command == "csv" || command == "texts" || command == "motion") {
             const std::vector<TSweepRow> rows = RunSweep(*request);
             std::string text;
             if (command == "csv") text = SweepCsv(rows);
+            else if (command == "motion") text = SettledMotionCsv(SettledMotionOf(*request, rows.at(std::atoi(argv[16]))));
             else
                 for (const TSweepRow& row : rows) text += SweepRowText(row) + '\n';
             std::FILE* out = std::fopen(argv[2], "wb");

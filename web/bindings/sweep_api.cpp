@@ -57,14 +57,6 @@ std::vector<TSweepRow> ReadRows(TInputReader& reader)
     return rows;
 }
 
-// The eight field texts and the four sweep texts from the input area.
-std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box)
-{
-    TInputReader reader;
-    const TFieldTexts fields = ReadFieldTexts(reader);
-    return ReadSweepRequest(fields, ReadSweepTexts(reader), mode, box);
-}
-
 void AppendMark(std::string& json, std::string_view name, std::string_view legend, std::uint32_t colour)
 {
     AppendJsonString(json, name);

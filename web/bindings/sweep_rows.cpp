@@ -51,6 +51,13 @@ TSweepTexts ReadSweepTexts(TInputReader& reader)
     return sweep;
 }
 
+std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box)
+{
+    TInputReader reader;
+    const TFieldTexts fields = ReadFieldTexts(reader);
+    return ReadSweepRequest(fields, ReadSweepTexts(reader), mode, box);
+}
+
 std::string LastShown(const TRecordingBox& box) { return box.Shown.empty() ? std::string() : box.Shown.back(); }
 
 TSweepMode ModeOf(std::int32_t mode)

@@ -1,6 +1,7 @@
-// What the sweep's and the regime map's exports (sweep_api.cpp, map_api.cpp)
-// share in the sweep module: rows packed as doubles both ways, the request's
-// texts read from the input area, and the progress of the call under way.
+// What the sweep's, the regime map's and the settled motion's exports
+// (sweep_api.cpp, map_api.cpp, settled_api.cpp) share in the sweep module:
+// rows packed as doubles both ways, the request's texts read from the input
+// area, and the progress of the call under way.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "runs/memory_sinks.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_request.h"
 #include "web/bindings/binding_io.h"
 
 // A row as the page holds it: speed, x_min, x_max, w_max, A1, A2, the state
@@ -27,6 +29,8 @@ TSweepRow ReadRowNumbers(TInputReader& reader);
 // The eight field texts and the four sweep texts from the input area.
 TFieldTexts ReadFieldTexts(TInputReader& reader);
 TSweepTexts ReadSweepTexts(TInputReader& reader);
+// The request from both, as "Vykresli" reads it.
+std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box);
 
 // The message the request's checks showed, if any.
 std::string LastShown(const TRecordingBox& box);

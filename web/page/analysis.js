@@ -12,6 +12,7 @@ import { SweepDiagram } from './diagram.js';
 import { attachKeyFilter } from './fields.js';
 import { attachHint } from './hints.js';
 import { MapPart } from './map_run.js';
+import { SettledPart } from './settled.js';
 import { Sweep, compileSweepWasm } from './sweep_binding.js';
 import { SweepPool } from './sweep_pool.js';
 
@@ -78,9 +79,10 @@ class AnalysisPanel {
     const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
     close.setAttribute('aria-label', 'Zavrieť');
     this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
+    this.settled = new SettledPart(this.sweep, this.host);
     this.dialog = element('dialog', { id: 'Analysis' }, [
       this.caption,
-      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas, this.map.canvas])]),
+      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas, this.map.canvas]), this.settled.element]),
     ]);
     this.dialog.setAttribute('aria-label', 'Analýza');
     this.dialog.dataset.state = 'idle';
@@ -92,8 +94,10 @@ class AnalysisPanel {
     const { core, shorten } = this.host;
     this.diagram = new SweepDiagram(canvas, {
       tables, chartTable: core.charts, core, rowText: (row) => this.sweep.rowText(row),
-      csv: (rows) => this.sweep.csv(rows),
-      onSpeed: (speed) => this.typeAndRun([[tables.beltSpeedControl, this.sweep.speedText(speed)]]),
+      csv: (rows) => this.sweep.csv(rows), onSpeed: (speed) => {
+        this.showSettled(speed);
+        this.typeAndRun([[tables.beltSpeedControl, this.sweep.speedText(speed)]]);
+      },
     });
     this.diagram.draw();
     attachChartMenus([this.diagram, this.map.view], null, core, shorten);
@@ -107,6 +111,7 @@ class AnalysisPanel {
     window.addEventListener('resize', () => {
       this.diagram.draw();
       this.map.view.draw();
+      this.settled.draw();
     });
     this.attachMove();
   }
@@ -226,6 +231,8 @@ class AnalysisPanel {
     // The speeds finished, at the end or at a cancel, in ascending speed order.
     this.progress.value = Math.floor((1000 * laneSteps) / total);
     this.rows = rows.filter(Boolean).map((row) => ({ ...row, speed: row.values[0], regime: row.values[8] }));
+    this.settled.hide();  // it belonged to the diagram before
+    this.shownJob = job;
     this.diagram.show(this.rows, request.marks);
     performance.mark('sweep-drawn');
     this.running = false;
@@ -264,6 +271,12 @@ class AnalysisPanel {
   // "Zrušiť": the speeds or cells finished so far stay.
   cancel() {
     if (this.running) this.pool.cancel();
+  }
+
+  // The settled motion at a speed of the diagram shown.
+  showSettled(speed) {
+    const row = this.rows.find((r) => r.speed === speed);
+    if (row) this.settled.show(this.shownJob, row);
   }
 
   // A click on a speed or a cell: `values` ([control, text] pairs) into their

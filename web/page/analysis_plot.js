@@ -2,25 +2,15 @@
 // the regime map, map_view.js): a chart of the page (chart.js: automatic
 // scaling, zoom, un-zoom and pan, the charts' menu and read-out) with a title,
 // a dotted grid, a plot area whose content each paints itself, framed axes
-// with their ticks and titles, and a legend below, two entries to a row. Its
-// SVG is its canvas painting written down through the SVG context.
+// with their ticks and titles (chart_frame.js, shared with the settled
+// motion's charts), and a legend below, two entries to a row. Its SVG is its
+// canvas painting written down through the SVG context.
 import { Chart } from './chart.js';
+import { AxisBelow, PenWidth, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { ClickDistance } from './chart_gestures.js';
-import { Look } from './chart_paint.js';
-import { tickLabel, ticks } from './chart_ticks.js';
 import { SvgContext } from './svg_context.js';
 
-const Top = 36;         // px above the plot area: the title
-export const AxisBelow = 40;  // px below it: the x tick labels and the axis title
-const AxisLeft = 22;    // px left of the y tick labels: the axis title
-const Right = 14;
-export const LegendRow = 19;
-export const PenWidth = 1.5;
-export const Dashed = [6, 3];              // Qt's dash line at the pen's width
-export const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
-
-// A point the canvas can take, however far off a deeply zoomed view it lies.
-export const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
+const LegendRow = 19;
 
 export class AnalysisPlot extends Chart {
   // As a Chart; `axes`: the axis titles { x, y }.
@@ -36,34 +26,16 @@ export class AnalysisPlot extends Chart {
   legendHeight() { return this.legend.length ? Math.ceil(this.legend.length / 2) * LegendRow + 6 : 0; }
   extraHeight() { return 0; }
 
-  // The values the automatic view takes in on axis 'x' or 'y'.
-  autoValues(axis) { return axis === 'x' ? this.xs : this.ys; }
+  // The lists of values the automatic view takes in on axis 'x' or 'y'.
+  autoLists(axis) { return [axis === 'x' ? this.xs : this.ys]; }
 
-  // The automatic view covers what autoValues names; the legend's rows take
+  // The automatic view covers what autoLists names; the legend's rows take
   // their height from the plot area.
   layout(ctx) {
-    const height = this.height - Top - AxisBelow - this.legendHeight() - this.extraHeight();
-    if (this.auto) this.view.y = this.fit(this.autoValues('y'), height);
-    const yTicks = ticks(this.view.y, height, 50);
-    const yLabels = yTicks.map(tickLabel);
-    ctx.font = this.tickFont;
-    const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
-    const left = Math.ceil(AxisLeft + labelWidth + 8);
-    this.plot = { left, top: Top, width: this.width - left - Right, height };
-    if (this.auto) this.view.x = this.fit(this.autoValues('x'), this.plot.width);
-    const xTicks = ticks(this.view.x, this.plot.width, 60);
-    return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+    return frameLayout(this, ctx, this.legendHeight() + this.extraHeight(), this.autoLists('x'), this.autoLists('y'));
   }
 
-  line(ctx, colour, dash, points) {
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = PenWidth;
-    ctx.setLineDash(dash);
-    ctx.beginPath();
-    points.forEach(([x, y], i) => (i ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
-    ctx.stroke();
-    ctx.setLineDash([]);
-  }
+  line(ctx, colour, dash, points) { strokeLine(ctx, colour, PenWidth, dash, points); }
 
   // A curve through the points (xs[i], ys[i]), broken where one does not
   // exist (is not finite).
@@ -91,58 +63,16 @@ export class AnalysisPlot extends Chart {
   paintPlotArea() {}
 
   paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
-    const { xTicks, yTicks, xLabels, yLabels } = laidOut;
+    paintBackdrop(this, ctx, laidOut);
     const { left, top, width, height } = this.plot;
-    const bottom = top + height;
-    ctx.fillStyle = '#fff';
-    ctx.fillRect(0, 0, this.width, this.height);
-    ctx.fillStyle = '#000';
-    ctx.font = Look.titleFont;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    ctx.fillText(this.row.title, this.width / 2, 8);
-
-    // The grid, dotted as in the charts.
-    ctx.strokeStyle = '#c8c8c8';
-    ctx.lineWidth = 1;
-    ctx.setLineDash([1, 2]);
-    ctx.beginPath();
-    for (const v of xTicks) ctx.moveTo(Math.round(this.px(v)) + 0.5, top), ctx.lineTo(Math.round(this.px(v)) + 0.5, bottom);
-    for (const v of yTicks) ctx.moveTo(left, Math.round(this.py(v)) + 0.5), ctx.lineTo(left + width, Math.round(this.py(v)) + 0.5);
-    ctx.stroke();
-    ctx.setLineDash([]);
-
     ctx.save();
     ctx.beginPath();
     ctx.rect(left, top, width + 1, height + 1);
     ctx.clip();
     this.paintPlotArea(ctx, ratio);
     ctx.restore();
-
-    ctx.fillStyle = '#000';
-    ctx.font = this.tickFont;
-    ctx.lineWidth = 1;
-    ctx.strokeStyle = '#000';
-    ctx.beginPath();
-    ctx.rect(left + 0.5, top + 0.5, width, height);
-    for (const v of xTicks) ctx.moveTo(Math.round(this.px(v)) + 0.5, bottom), ctx.lineTo(Math.round(this.px(v)) + 0.5, bottom + 5);
-    for (const v of yTicks) ctx.moveTo(left - 4, Math.round(this.py(v)) + 0.5), ctx.lineTo(left, Math.round(this.py(v)) + 0.5);
-    ctx.stroke();
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    xTicks.forEach((v, i) => ctx.fillText(xLabels[i], Math.round(this.px(v)), bottom + 6));
-    ctx.fillText(this.axes.x, left + width / 2, bottom + 23);
-    ctx.textAlign = 'right';
-    ctx.textBaseline = 'middle';
-    yTicks.forEach((v, i) => ctx.fillText(yLabels[i], left - 6, Math.round(this.py(v))));
-    ctx.save();
-    ctx.translate(6, top + height / 2);
-    ctx.rotate(-Math.PI / 2);
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'top';
-    ctx.fillText(this.axes.y, 0, 0);
-    ctx.restore();
-    this.paintLegend(ctx, bottom + AxisBelow + 4);
+    paintAxes(this, ctx, laidOut, this.axes.x, this.axes.y);
+    this.paintLegend(ctx, top + height + AxisBelow + 4);
   }
 
   // An entry's key, 30 px wide from x: a line where it has a dash, else the

@@ -3,7 +3,7 @@
 
 // How far from a point's centre, in CSS pixels, the pointer still reads it:
 // a little beyond the marker's own 2 pixels, as in the window.
-const ReadoutRadius = 6;
+export const ReadoutRadius = 6;
 
 // The read-out of `chart` at CSS pixel `p`: the mark's, where the mark is
 // within reach (it lies over the points), else that of the point drawn

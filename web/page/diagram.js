@@ -5,7 +5,8 @@
 // automatic scaling, zoom, un-zoom and pan, and the charts' menu and read-out
 // (chart_menu.js) with the sweep's CSV and no checkable entries, as in the
 // window. A left click on a speed (not a drag) names the speed.
-import { AnalysisPlot, DashDotted, Dashed, clamp } from './analysis_plot.js';
+import { AnalysisPlot } from './analysis_plot.js';
+import { DashDotted, Dashed, clamp } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
 
 const DiscRadius = 2.5;
@@ -66,9 +67,9 @@ export class SweepDiagram extends AnalysisPlot {
   }
 
   // The automatic view covers the points and the curves.
-  autoValues(axis) {
+  autoLists(axis) {
     const curves = [1, 2, 3].flatMap((column) => this.curvePoints(column));
-    return axis === 'x' ? [...this.xs, ...curves.map((p) => p[0])] : [...this.ys, ...curves.map((p) => p[1])];
+    return axis === 'x' ? [this.xs, curves.map((p) => p[0])] : [this.ys, curves.map((p) => p[1])];
   }
 
   // A curve of the marks, broken where it does not exist.

@@ -6,7 +6,8 @@
 // analysis picture (analysis_plot.js): zoom, un-zoom, pan, the charts' menu
 // with the map's CSV, the read-out of the cell under the pointer; a left click
 // on a cell (not a drag) names it.
-import { AnalysisPlot, DashDotted, clamp } from './analysis_plot.js';
+import { AnalysisPlot } from './analysis_plot.js';
+import { DashDotted, clamp } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
 import { tickLabel, ticks } from './chart_ticks.js';
 
@@ -68,10 +69,10 @@ export class RegimeMapView extends AnalysisPlot {
   }
 
   // The automatic view covers the cells.
-  autoValues(axis) {
+  autoLists(axis) {
     if (!this.map) return [];
     const list = axis === 'x' ? this.map.speeds : this.map.values;
-    return [list[0] - this.half(axis), list[list.length - 1] + this.half(axis)];
+    return [[list[0] - this.half(axis), list[list.length - 1] + this.half(axis)]];
   }
 
   extraHeight() { return this.picture?.done ? ScaleHeight : 0; }

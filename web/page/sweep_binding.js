@@ -236,4 +236,42 @@ export class Sweep {
     return this.module.HEAPU8.slice(at, at + length);
   }
   mapValueText(value) { return this.output(this.module._MapValueText(value)); }
+
+  // Texts, colours and sizes of the settled-motion part (settled_api.cpp).
+  get settledTables() { return (this.settled ??= JSON.parse(this.cString(this.module._SettledTables()))); }
+
+  // The settled motion at `row`'s speed of the sweep these texts ran
+  // (sweep/settled_motion.h): { speed, t, x, v, stuck (1 or 0), rest (NaN
+  // without one), periodic, period, amplitude, stuckShare, averaged (NaN
+  // unless pure slip), firstStep, params, heading, readouts, error ('' or
+  // the error's read-out, with no states) }. Throws with the error box's
+  // text if the texts do not pass (they did when the sweep ran). The module
+  // keeps it for settledPointText and settledCsv.
+  settledMotion(fieldTexts, sweepTexts, mode, row) {
+    this.putTexts([...fieldTexts, ...sweepTexts]);
+    const [speed, , , , , , endX, endV, regime] = row.values;
+    const count = this.module._SettledMotionRun(mode, speed, endX, endV, regime);
+    if (count < 0) throw new Error(this.output(this.module._OutputLength()));
+    const states = this.doubles(this.module._SettledMotionStates(), 4 * count);
+    const [rest, periodic, period, amplitude, stuckShare, averaged, firstStep, ...p] =
+      this.doubles(this.module._SettledMotionSummary(), 14);
+    const [heading, ...readouts] = this.output(this.module._SettledMotionTexts()).split('\n');
+    return {
+      speed, t: states.subarray(0, count), x: states.subarray(count, 2 * count),
+      v: states.subarray(2 * count, 3 * count), stuck: states.subarray(3 * count),
+      rest, periodic: periodic === 1, period, amplitude, stuckShare, averaged, firstStep,
+      params: { mass: p[0], springConstant: p[1], coefA: p[2], coefB: p[3], coefC: p[4], stepSize: p[5], transportVelocity: p[6] },
+      heading, readouts, error: count === 0 ? readouts[0] : '',
+    };
+  }
+
+  // The read-out of state `index` of the motion last computed; -1: of its rest state.
+  settledPointText(index) { return this.output(this.module._SettledMotionPointText(index)); }
+
+  // The CSV (UTF-8 bytes) of the motion last computed.
+  settledCsv() {
+    const length = this.module._SettledMotionCsvText();
+    const at = this.module._OutputText();
+    return this.module.HEAPU8.slice(at, at + length);
+  }
 }
