@@ -103,7 +103,10 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
     connect(&ProgressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
     connect(ViewChoice, &QTabBar::currentChanged, this, &TAnalysisWindow::ShowView);
     connect(Map, &TRegimeMapPart::CellClicked, this,
-            [this](double speed, std::size_t field, double value) { Host.RunWithCell(speed, field, value); });
+            [this](double speed, std::size_t field, double value, const TSweepRequest& rowSweep, const TSweepRow& cell) {
+                ShowSettledMotion(rowSweep, cell);
+                Host.RunWithCell(speed, field, value);
+            });
     connect(Map, &TRegimeMapPart::Finished, this, [this] {
         ProgressTimer.stop();
         ShowProgress();
@@ -147,6 +150,7 @@ void TAnalysisWindow::Start()
         if (ViewChoice->currentIndex() == 1) {
             Map->Start(Host.FieldTexts(), Texts(), Mode(), *Host.MessageBox);
             if (!Map->Running()) return;
+            HideSettledMotion();  // it belonged to the picture before
             SetRunning(true);
             Progress->setValue(0);
             ProgressTimer.start(50);

@@ -3,7 +3,8 @@
 // parameters, run on other threads while the window stays responsive, and its
 // diagram; or, chosen above the inputs, the regime map over a second
 // parameter (ui/regime_map_part.h). A click on a speed in the diagram, or on
-// a cell of the map, runs the main window with it.
+// a cell of the map, runs the main window with it and shows its settled
+// motion beside the picture (ui/settled_motion_view.h).
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,7 +64,7 @@ public:
     // Shown once a speed is clicked.
     TSettledMotionView* SettledMotion() const { return Settled; }
     // Shows the settled motion at `row`'s speed of a sweep of `request`
-    // beside the diagram (a click on a speed does this).
+    // beside the picture (a click on a speed or on a map's cell does this).
     void ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row);
 
 signals:

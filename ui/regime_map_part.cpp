@@ -51,7 +51,8 @@ TRegimeMapPart::TRegimeMapPart(TChartMenuHost& menus, QObject* parent)
     ViewMenu = new TChartMenu(Picture, MapContent(*Picture), menus);
     connect(Picture, &TRegimeMapView::CellClicked, this, [this](TMapGrid::TAt at) {
         const TMapGrid& grid = Picture->Grid();
-        emit CellClicked(grid.Speed(at.Column), FieldIndexOf(MapParamField(grid.Param())), grid.Value(at.Row));
+        emit CellClicked(grid.Speed(at.Column), FieldIndexOf(MapParamField(grid.Param())), grid.Value(at.Row),
+                         MapRowRequest(Request, at.Row), grid.At(at.Row, at.Column));
     });
 }
 

@@ -46,8 +46,10 @@ signals:
     // The map's cells are in (at its end, or after a cancel).
     void Finished();
     // A click on a cell: its speed, and its parameter's field (index into
-    // ParamFields) with the cell's value.
-    void CellClicked(double speed, std::size_t field, double value);
+    // ParamFields) with the cell's value; the sweep of the cell's row
+    // (MapRowRequest) and the cell, whose settled motion the window shows.
+    void CellClicked(double speed, std::size_t field, double value, const TSweepRequest& rowSweep,
+                     const TSweepRow& cell);
 
 private:
     TMapTexts Texts() const;

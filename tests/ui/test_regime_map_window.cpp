@@ -3,6 +3,7 @@
 // inputs, cancel, the read-out, the CSV, the picture's colours and a click
 // on a cell.
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include "runs/memory_sinks.h"
 #include "runs/number_text.h"
 #include "sweep/map_table.h"
+#include "sweep/settled_motion.h"
 
 namespace {
 
@@ -200,7 +202,8 @@ TEST_F(MapTest, CancelKeepsTheCellsFinished)
 }
 
 // Resting on a cell reads it out; a click types its speed and its value into
-// their fields, as if typed, and runs the main window with them.
+// their fields, as if typed, runs the main window with them and shows the
+// cell's settled motion.
 TEST_F(MapTest, ACellReadsOutAndAClickRunsTheMainWindowWithIt)
 {
     Open();
@@ -225,6 +228,21 @@ TEST_F(MapTest, ACellReadsOutAndAClickRunsTheMainWindowWithIt)
     EXPECT_NE(Log().find("unášacia rýchlosť= 12 m/s\r\n"), std::string::npos);
     EXPECT_EQ(Chart1->PointCount(), 500);
     EXPECT_TRUE(Errors.Shown.empty());
+
+    // Beside the map, the settled motion of that cell: its row's sweep, its speed.
+    TSettledMotionView* part = Window->SettledMotion();
+    ASSERT_TRUE(part->isVisible());
+    const TSettledMotion& shown = part->Motion();
+    const TSettledMotion expected = SettledMotionOf(MapRowRequest(Request(), 3), grid.At(3, 7));
+    EXPECT_EQ(shown.Speed(), grid.Speed(7));
+    EXPECT_EQ(shown.Params.CoefB, grid.Value(3));
+    EXPECT_EQ(shown.T, expected.T);
+    EXPECT_EQ(shown.X, expected.X);
+    EXPECT_EQ(part->findChild<QLabel*>(QStringLiteral("SettledHeading"))->text(),
+              QString::fromUtf8("Ustálený pohyb pri v₀ = 12 m/s"));
+    // A new map takes it away, as a new sweep does.
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(part->isVisible());
 }
 
 }  // namespace

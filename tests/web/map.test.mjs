@@ -2,7 +2,7 @@
 // and keyboard events: the choice of "Mapa" and its inputs, maps in the Web
 // Workers against the native engine (the downloaded CSV byte for byte,
 // computed in this run), bad inputs, cancel, the menu, the read-out and a
-// click on a cell that runs the page.
+// click on a cell that runs the page and shows the cell's settled motion.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -25,6 +25,18 @@ function nativeMap(mode, param, fields, sweep, map) {
   try {
     const out = path.join(dir, 'out');
     execFileSync(sweepDriver, ['map', out, String(mode), String(param), ...fields, ...sweep, ...map]);
+    return fs.readFileSync(out);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The native engine's settled motion of the map's cell (row, column), as CSV.
+function nativeCellMotion(mode, param, fields, sweep, map, row, column) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'oscilator-map-'));
+  try {
+    const out = path.join(dir, 'out');
+    execFileSync(sweepDriver, ['mapmotion', out, String(mode), String(param), ...fields, ...sweep, ...map, String(row), String(column)]);
     return fs.readFileSync(out);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -64,9 +76,10 @@ async function runMap(page) {
   await page.waitForFunction((n) => Number(document.getElementById('Analysis').dataset.maps) > n, before, { timeout: 90_000 });
 }
 
-async function saveFromMap(page, entry, format = null) {
-  const box = await page.locator('#Map').boundingBox();
-  await page.mouse.click(box.x + 300, box.y + 200, { button: 'right' });
+// The menu of the map (or of the chart `id`), opened within its plot area.
+async function saveFromMap(page, entry, format = null, id = 'Map') {
+  const box = await page.locator(`#${id}`).boundingBox();
+  await page.mouse.click(box.x + Math.min(300, box.width / 2), box.y + Math.min(200, box.height / 2), { button: 'right' });
   await page.click(`#ChartMenu [data-entry="${entry}"]`);
   await page.waitForSelector('#SaveBox[open]');
   if (format) await page.selectOption('#SaveBox [name="format"]', format);
@@ -187,9 +200,11 @@ test('Zrušiť: the cells finished stay, drawn, in the CSV and equal to the nati
   await page.close();
 });
 
-test('the map: read-out of a cell, menu by key and right click, picture as PNG and SVG, a click that types the cell and runs', { timeout: 120_000 }, async () => {
+test('the map: read-out of a cell, menu by key and right click, picture as PNG and SVG, a click that types the cell, runs and shows its settled motion', { timeout: 120_000 }, async () => {
   const { page, errors } = await openMap();
-  await setInputs(page, ['5', '25', '21', '2000'], ['0.0000002', '0.000003', '8'], 1);
+  const sweep = ['5', '25', '21', '2000'];
+  const map = ['0.0000002', '0.000003', '8'];
+  await setInputs(page, sweep, map, 1);
   await runMap(page);
   const state = await mapState(page);
   const [left, top, width, height] = state.plot.split(' ').map(Number);
@@ -228,6 +243,17 @@ test('the map: read-out of a cell, menu by key and right click, picture as PNG a
   assert.equal(await page.inputValue('#Edit3'), '12');
   assert.equal(await page.inputValue('#Edit7'), '0.0000014');
   assert.match(await memoText(page), /unášacia rýchlosť= 12 m\/s/);
+
+  // Beside the map, the cell's settled motion: the native engine's, of the
+  // sweep of the cell's row; a new map takes it away.
+  await page.waitForFunction(() => !document.getElementById('SettledMotion').hidden);
+  // Laid out: two frames later nothing moves any more.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.equal(await page.textContent('#SettledHeading'), 'Ustálený pohyb pri v₀ = 12 m/s');
+  const motion = await saveFromMap(page, 'savePoints', null, 'SettledPhase');
+  assert.ok(motion.bytes.equals(nativeCellMotion(0, 1, StartTexts, sweep, map, 3, 7)));
+  await runMap(page);
+  assert.equal(await page.$eval('#SettledMotion', (s) => s.hidden), true);
   assert.deepEqual(errors, []);
   await page.close();
 });

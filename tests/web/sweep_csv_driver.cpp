@@ -7,6 +7,8 @@
 //   sweep_csv_driver time REPS MODE F1 ... F8 S1 ... S4  one line per run: its milliseconds
 //   sweep_csv_driver map OUT MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3      MapCsv of the whole map
 //   sweep_csv_driver maptime REPS MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3 one line per map: its milliseconds
+//   sweep_csv_driver mapmotion OUT MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3 R C
+//                                 SettledMotionCsv of the cell in row R, column C (from 0)
 //   sweep_csv_driver motion OUT MODE F1 ... F8 S1 ... S4 I
 //                                 SettledMotionCsv at the I-th speed (from 0)
 //
@@ -50,8 +52,10 @@ std::optional<TSweepRequest> Request(int mode, char** texts)
 // The regime map's commands; the map on every core, as the desktop runs it.
 int MapCommand(int argc, char** argv)
 {
-    if (argc != 20) {
-        std::fprintf(stderr, "usage: %s map OUT|maptime REPS MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3\n", argv[0]);
+    const bool motion = std::string_view(argv[1]) == "mapmotion";
+    if (argc != (motion ? 22 : 20)) {
+        std::fprintf(stderr, "usage: %s map OUT|maptime REPS MODE PARAM F1 ... F8 S1 ... S4 M1 ... M3 | mapmotion ... R C\n",
+                     argv[0]);
         return 2;
     }
     TFieldTexts fields;
@@ -75,9 +79,15 @@ int MapCommand(int argc, char** argv)
     }
     TMapGrid grid(*request);
     const std::vector<TSweepRow> cells = RunRegimeMap(*request);
-    for (std::size_t r = 0; r < grid.Rows(); ++r)
-        for (std::size_t c = 0; c < grid.Columns(); ++c) grid.Put({r, c, cells[r * grid.Columns() + c]});
-    const std::string text = MapCsv(grid);
+    std::string text;
+    if (motion) {
+        const std::size_t row = std::size_t(std::atoi(argv[20])), column = std::size_t(std::atoi(argv[21]));
+        text = SettledMotionCsv(SettledMotionOf(MapRowRequest(*request, row), cells.at(row * grid.Columns() + column)));
+    } else {
+        for (std::size_t r = 0; r < grid.Rows(); ++r)
+            for (std::size_t c = 0; c < grid.Columns(); ++c) grid.Put({r, c, cells[r * grid.Columns() + c]});
+        text = MapCsv(grid);
+    }
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) return 3;
     return 0;

@@ -218,7 +218,7 @@ test('the analysis diagram answers the same touches: one finger zooms, a long pr
     await page.close();
   });
 
-test('the regime map answers them too: one finger zooms, a long press opens the menu and names no cell, a tap types its cell and runs',
+test('the regime map answers them too: one finger zooms, a long press opens the menu and names no cell, a tap types its cell, runs and shows its settled motion',
   { timeout: 120_000 }, async () => {
     const { page, errors } = await openPage(browser.context, server.url);
     await page.setViewportSize({ width: 1024, height: 768 });
@@ -261,6 +261,9 @@ test('the regime map answers them too: one finger zooms, a long press opens the 
     const after = await fields();
     assert.notEqual(after[0], before[0]);  // the cell's speed and value, not the start texts
     assert.notEqual(after[1], before[1]);
+    // Its settled motion beside the map, at the cell's speed.
+    assert.equal(await page.$eval('#SettledMotion', (s) => !s.hidden), true);
+    assert.ok((await page.textContent('#SettledHeading')).endsWith(`${after[0]} m/s`));
     assert.deepEqual(errors, []);
     await page.close();
   });

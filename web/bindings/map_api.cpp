@@ -30,17 +30,6 @@ TMapGrid Grid;                   // the panel's map as its cells come in
 std::vector<TMapCell> Cells;     // of the last task or stretch run here
 std::vector<std::int32_t> Palette;
 
-// A map's texts from the input area, read and checked.
-std::optional<TMapRequest> ReadMapFromInput(std::int32_t mode, std::int32_t param, TMessageBox& box)
-{
-    TInputReader reader;
-    const TFieldTexts fields = ReadFieldTexts(reader);
-    const TSweepTexts sweep = ReadSweepTexts(reader);
-    TMapTexts map;
-    for (std::string* text : {&map.From, &map.To, &map.Count}) *text = reader.Text();
-    return ReadMapRequest(fields, sweep, ModeOf(mode), std::size_t(std::max(param, 0)), map, box);
-}
-
 // Map = the texts' map; false with the error box's (or the range message's) text in the output.
 bool TakeMap(std::int32_t mode, std::int32_t param, bool& rangeMessage)
 {
@@ -242,6 +231,17 @@ EMSCRIPTEN_KEEPALIVE void MapPut()
         cell.Result.Message = reader.Text();
         Grid.Put(cell);
     }
+}
+
+// The numbers of the finished cell at (row, column), as MapCells gives a
+// cell's after its row and column (the panel's settled motion of a cell).
+EMSCRIPTEN_KEEPALIVE const double* MapCellRow(std::int32_t row, std::int32_t column)
+{
+    Numbers.clear();
+    if (row >= 0 && column >= 0 && std::size_t(row) < Grid.Rows() && std::size_t(column) < Grid.Columns())
+        AppendRowNumbers(Numbers, Grid.At(std::size_t(row), std::size_t(column)));
+    Numbers.resize(RowDoubles, 0);
+    return Numbers.data();
 }
 
 // The palette index drawn at each cell, row by row (-1 where nothing is).

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 std::vector<double> Numbers;
 
 namespace {
@@ -56,6 +58,16 @@ std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& 
     TInputReader reader;
     const TFieldTexts fields = ReadFieldTexts(reader);
     return ReadSweepRequest(fields, ReadSweepTexts(reader), mode, box);
+}
+
+std::optional<TMapRequest> ReadMapFromInput(std::int32_t mode, std::int32_t param, TMessageBox& box)
+{
+    TInputReader reader;
+    const TFieldTexts fields = ReadFieldTexts(reader);
+    const TSweepTexts sweep = ReadSweepTexts(reader);
+    TMapTexts map;
+    for (std::string* text : {&map.From, &map.To, &map.Count}) *text = reader.Text();
+    return ReadMapRequest(fields, sweep, ModeOf(mode), std::size_t(std::max(param, 0)), map, box);
 }
 
 std::string LastShown(const TRecordingBox& box) { return box.Shown.empty() ? std::string() : box.Shown.back(); }

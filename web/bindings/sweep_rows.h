@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runs/memory_sinks.h"
+#include "sweep/map_request.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_request.h"
 #include "web/bindings/binding_io.h"
@@ -31,6 +32,9 @@ TFieldTexts ReadFieldTexts(TInputReader& reader);
 TSweepTexts ReadSweepTexts(TInputReader& reader);
 // The request from both, as "Vykresli" reads it.
 std::optional<TSweepRequest> ReadRequestFromInput(TSweepMode mode, TMessageBox& box);
+// A map's request: both, then the map's three texts (from, to, count);
+// `mode` as ModeOf takes it, `param` indexes the map's parameters.
+std::optional<TMapRequest> ReadMapFromInput(std::int32_t mode, std::int32_t param, TMessageBox& box);
 
 // The message the request's checks showed, if any.
 std::string LastShown(const TRecordingBox& box);

@@ -3,9 +3,10 @@
 // parameters in Web Workers (sweep_pool.js) while the page answers, with a
 // progress bar and "Zrušiť", and draws the sweep's diagram (diagram.js), or,
 // with "Mapa" chosen above the inputs, the regime map (map_run.js). A
-// click on a speed puts it into the belt-speed field, as if typed, and
-// presses "Vykresli"; the diagram has the charts' menu and read-out. Its
-// modules load when the panel first opens.
+// click on a speed puts it into the belt-speed field, as if typed, presses
+// "Vykresli" and shows the settled motion at that speed beside the picture
+// (settled.js), as a click on a map's cell does; the diagram has the charts'
+// menu and read-out. Its modules load when the panel first opens.
 import { showBox } from './boxes.js';
 import { attachChartMenus } from './chart_menu.js';
 import { SweepDiagram } from './diagram.js';
@@ -70,7 +71,8 @@ class AnalysisPanel {
       return tab;
     });
     this.viewChoice = element('div', { id: 'SweepView', role: 'tablist', className: 'views' }, this.views);
-    this.map = new MapPart(this.sweep, this.host, (values) => this.typeAndRun(values));
+    this.settled = new SettledPart(this.sweep, this.host);
+    this.map = new MapPart(this.sweep, this.host, (values) => this.typeAndRun(values), this.settled);
     controls.prepend(this.viewChoice);
     controls.querySelector('.inputs').after(this.map.element);
 
@@ -79,7 +81,6 @@ class AnalysisPanel {
     const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
     close.setAttribute('aria-label', 'Zavrieť');
     this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
-    this.settled = new SettledPart(this.sweep, this.host);
     this.dialog = element('dialog', { id: 'Analysis' }, [
       this.caption,
       element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas, this.map.canvas]), this.settled.element]),

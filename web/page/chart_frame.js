@@ -1,8 +1,9 @@
 // The frame the analysis panel's charts share (the diagram and the regime
-// map, analysis_plot.js, and the settled motion's two charts, settled_chart.js): the title above, the plot
-// area with its dotted grid, the frame, ticks and tick labels, an axis title
-// below and one to the left, and room for a legend at the bottom. Each chart
-// paints its own content between paintBackdrop and paintAxes.
+// map, analysis_plot.js, and the settled motion's two charts,
+// settled_chart.js): the title above, the plot area with its dotted grid, the
+// frame, ticks and tick labels, an axis title below and one to the left, and
+// room for a legend at the bottom; the pens they draw with. Each chart paints
+// its own content between paintBackdrop and paintAxes.
 import { Look } from './chart_paint.js';
 import { tickLabel, ticks } from './chart_ticks.js';
 

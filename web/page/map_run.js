@@ -4,7 +4,8 @@
 // by task in the engine's order (coarse pass first), its cells kept in the
 // sweep module's grid and drawn as they come in (map_view.js), a progress bar
 // and "Zrušiť" that keeps the cells finished. A click on a cell puts its speed
-// and value into their fields, as if typed, and presses "Vykresli".
+// and value into their fields, as if typed, presses "Vykresli" and shows the
+// cell's settled motion (settled.js).
 import { attachKeyFilter } from './fields.js';
 import { attachHint } from './hints.js';
 import { RegimeMapView } from './map_view.js';
@@ -21,9 +22,10 @@ const element = (tag, props = {}, children = []) => {
 
 export class MapPart {
   // `sweep`: the panel's Sweep; `host`: the panel's host (core, onEdit);
-  // `typeAndRun(values)`: [control, text] pairs into the main fields, then "Vykresli".
-  constructor(sweep, host, typeAndRun) {
-    Object.assign(this, { sweep, host, typeAndRun });
+  // `typeAndRun(values)`: [control, text] pairs into the main fields, then
+  // "Vykresli"; `settled`: the panel's settled-motion part (settled.js).
+  constructor(sweep, host, typeAndRun, settled) {
+    Object.assign(this, { sweep, host, typeAndRun, settled });
     const { map } = sweep.tables;
     this.param = element('select', { id: 'MapParam' }, map.params.map((p) => element('option', { textContent: p.label })));
     this.inputs = map.inputs.map((row, index) => {
@@ -55,7 +57,7 @@ export class MapPart {
       shownAt: (row, column) => sweep.mapShownAt(row, column),
       cellText: (row, column) => sweep.mapCellText(row, column),
       csv: () => sweep.mapCsv(),
-      onCell: (speed, value) => this.runWithCell(speed, value),
+      onCell: (cell) => this.runWithCell(cell),
     });
     this.view.draw();
   }
@@ -84,7 +86,8 @@ export class MapPart {
     const request = this.sweep.readMap(texts);
     if (request.outcome !== 0) return { request, complete: false };
     this.view.begin(request, this.sweep.tables.map.params[texts.param].label);
-    this.shownParam = texts.param;  // whose field a click on a cell types into
+    this.shownTexts = texts;  // whose field a click on a cell types into, whose rows its motion runs
+    this.settled.hide();      // it belonged to the picture before
     const parts = Array.from({ length: request.tasks }, (_, task) => (request.mode === FromRest
       ? { kind: 'mapPart', task, map: texts }
       : { kind: 'mapRow', task, map: texts, stretch: stretchOf(request.columns, request.steps) }));
@@ -109,10 +112,14 @@ export class MapPart {
     this.view.show(this.sweep.mapPicture(rows, columns));
   }
 
-  // A click on a cell: its speed and value into their fields, as if typed, then "Vykresli".
-  runWithCell(speed, value) {
-    const { tables } = this.sweep;
-    const param = tables.map.params[this.shownParam];
-    this.typeAndRun([[tables.beltSpeedControl, this.sweep.speedText(speed)], [param.control, this.sweep.mapValueText(value)]]);
+  // A click on a cell: its settled motion; its speed and value into their
+  // fields, as if typed, then "Vykresli".
+  runWithCell({ row, column }) {
+    const { sweep } = this;
+    const texts = this.shownTexts;
+    this.settled.show({ ...texts, mapRow: row }, sweep.mapCellRow(row, column));
+    const param = sweep.tables.map.params[texts.param];
+    this.typeAndRun([[sweep.tables.beltSpeedControl, sweep.speedText(this.view.map.speeds[column])],
+      [param.control, sweep.mapValueText(this.view.map.values[row])]]);
   }
 }

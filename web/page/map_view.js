@@ -20,7 +20,8 @@ export class RegimeMapView extends AnalysisPlot {
   // `tables`: the sweep module's tables; `chartTable`, `core` as a chart's;
   // `shownAt(row, column)`: the finished cell drawn there (row * columns +
   // column, -1 for none), `cellText(row, column)` its read-out, `csv()` the
-  // map's CSV, all from the module's grid; `onCell(speed, value)`: a click.
+  // map's CSV, all from the module's grid; `onCell({ row, column })`: a
+  // click on the finished cell drawn there.
   constructor(canvas, { tables, chartTable, core, shownAt, cellText, csv, onCell }) {
     super(canvas, { title: tables.map.title, markerColour: '#000000' },
       { ...chartTable, width: tables.width, height: tables.height }, core, { x: tables.axisSpeed, y: '' });
@@ -30,7 +31,7 @@ export class RegimeMapView extends AnalysisPlot {
     attachDragGestures(this);
     this.attachClicks((p) => {
       const cell = this.shownCell(p);
-      if (cell) this.onCell(this.map.speeds[cell.column], this.map.values[cell.row]);
+      if (cell) this.onCell(cell);
     });
   }
 

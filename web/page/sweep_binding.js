@@ -226,6 +226,8 @@ export class Sweep {
     return { palette, largest: this.module._MapLargestA2(), done: this.module._MapDoneCount() };
   }
 
+  // The finished cell at (row, column) as the sweep's rows are: { values }.
+  mapCellRow(row, column) { return { values: this.doubles(this.module._MapCellRow(row, column), this.tables.rowDoubles) }; }
   // The finished cell drawn at (row, column), as row * columns + column; -1 for none.
   mapShownAt(row, column) { return this.module._MapShownAt(row, column); }
   mapCellText(row, column) { return this.output(this.module._MapCellText(row, column)); }
@@ -240,17 +242,24 @@ export class Sweep {
   // Texts, colours and sizes of the settled-motion part (settled_api.cpp).
   get settledTables() { return (this.settled ??= JSON.parse(this.cString(this.module._SettledTables()))); }
 
-  // The settled motion at `row`'s speed of the sweep these texts ran
-  // (sweep/settled_motion.h): { speed, t, x, v, stuck (1 or 0), rest (NaN
+  // The settled motion at `row`'s speed of the sweep `job` ran: its {
+  // fieldTexts, sweepTexts, mode }, or a map's with its { param, mapTexts }
+  // and the clicked cell's row `mapRow` (sweep/settled_motion.h): { speed, t, x, v, stuck (1 or 0), rest (NaN
   // without one), periodic, period, amplitude, stuckShare, averaged (NaN
   // unless pure slip), firstStep, params, heading, readouts, error ('' or
   // the error's read-out, with no states) }. Throws with the error box's
   // text if the texts do not pass (they did when the sweep ran). The module
   // keeps it for settledPointText and settledCsv.
-  settledMotion(fieldTexts, sweepTexts, mode, row) {
-    this.putTexts([...fieldTexts, ...sweepTexts]);
+  settledMotion(job, row) {
     const [speed, , , , , , endX, endV, regime] = row.values;
-    const count = this.module._SettledMotionRun(mode, speed, endX, endV, regime);
+    let count;
+    if (job.mapTexts) {
+      this.putMapTexts(job);
+      count = this.module._SettledMotionRunMapRow(job.mode, job.param, job.mapRow, speed, endX, endV, regime);
+    } else {
+      this.putTexts([...job.fieldTexts, ...job.sweepTexts]);
+      count = this.module._SettledMotionRun(job.mode, speed, endX, endV, regime);
+    }
     if (count < 0) throw new Error(this.output(this.module._OutputLength()));
     const states = this.doubles(this.module._SettledMotionStates(), 4 * count);
     const [rest, periodic, period, amplitude, stuckShare, averaged, firstStep, ...p] =
