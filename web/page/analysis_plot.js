@@ -6,7 +6,7 @@
 // motion's charts), and a legend below, two entries to a row. Its SVG is its
 // canvas painting written down through the SVG context.
 import { Chart } from './chart.js';
-import { AxisBelow, PenWidth, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
+import { AxisBelow, clipToPlot, PenWidth, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { ClickDistance } from './chart_gestures.js';
 import { SvgContext } from './svg_context.js';
 
@@ -64,11 +64,8 @@ export class AnalysisPlot extends Chart {
 
   paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
     paintBackdrop(this, ctx, laidOut);
-    const { left, top, width, height } = this.plot;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, width + 1, height + 1);
-    ctx.clip();
+    const { top, height } = this.plot;
+    clipToPlot(this, ctx);
     this.paintPlotArea(ctx, ratio);
     ctx.restore();
     paintAxes(this, ctx, laidOut, this.axes.x, this.axes.y);

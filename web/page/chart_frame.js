@@ -58,6 +58,16 @@ export function paintBackdrop(chart, ctx, { xTicks, yTicks }) {
   ctx.setLineDash([]);
 }
 
+// What follows is drawn within the plot area (and its frame's line), until
+// the caller's ctx.restore().
+export function clipToPlot(chart, ctx) {
+  const { left, top, width, height } = chart.plot;
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(left, top, width + 1, height + 1);
+  ctx.clip();
+}
+
 // The frame, the ticks, their labels and the two axis titles.
 export function paintAxes(chart, ctx, { xTicks, yTicks, xLabels, yLabels }, xTitle, yTitle) {
   const { left, top, width, height } = chart.plot;
