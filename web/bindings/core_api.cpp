@@ -329,12 +329,15 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseValueTaken(std::int32_t key)
     return ExerciseValueTypable(keys[std::size_t(key)], InputUtf16(), separator);
 }
 
-// The sweep mode a link's value names: input area = the value (a text);
-// returns the mode's place in the analysis' list, or -1.
-EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseSweepMode()
+// What a link's value names for key `key` (of ExerciseKeys: the sweep's
+// mode, the view or the map's parameter): input area = the value (a text);
+// returns its place in its list, or -1.
+EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseChoice(std::int32_t key)
 {
+    const std::vector<TExerciseKey>& keys = ExerciseKeys();
+    if (key < 0 || key >= std::int32_t(keys.size())) return -1;
     TInputReader reader;
-    return SweepModeNamed(reader.Text()).value_or(-1);
+    return ExerciseChoiceNamed(keys[std::size_t(key)], reader.Text()).value_or(-1);
 }
 
 }  // extern "C"

@@ -60,6 +60,9 @@ const char* KindName(TExerciseKeyKind kind)
     case TExerciseKeyKind::Field: return "field";
     case TExerciseKeyKind::SweepInput: return "sweepInput";
     case TExerciseKeyKind::SweepMode: return "sweepMode";
+    case TExerciseKeyKind::SweepView: return "sweepView";
+    case TExerciseKeyKind::MapParam: return "mapParam";
+    case TExerciseKeyKind::MapInput: return "mapInput";
     }
     return "";
 }

@@ -134,7 +134,8 @@ export class Core {
   doubles(address, count) { return Array.from(new Float64Array(this.module.HEAPU8.buffer, address, count)); }
 
   // The keys of an exercise link, in their order: { name, kind ('field',
-  // 'sweepInput' or 'sweepMode'), index } (frontend/exercise_keys.h).
+  // 'sweepInput', 'sweepMode', 'sweepView', 'mapParam' or 'mapInput'), index }
+  // (frontend/exercise_keys.h).
   get exerciseKeys() { return this.startUp.exerciseKeys; }
 
   // Whether the link's `value` for the key at `keyIndex` (a field's or a
@@ -144,11 +145,12 @@ export class Core {
     return this.module._ExerciseValueTaken(keyIndex) !== 0;
   }
 
-  // The place in the analysis' list of the mode the link's `value` names, or null.
-  exerciseSweepMode(value) {
+  // The place in its list of what the link's `value` names for the key at
+  // `keyIndex` (the sweep's mode, the view, the map's parameter), or null.
+  exerciseChoice(keyIndex, value) {
     this.putTexts([value]);
-    const mode = this.module._ExerciseSweepMode();
-    return mode < 0 ? null : mode;
+    const choice = this.module._ExerciseChoice(keyIndex);
+    return choice < 0 ? null : choice;
   }
 
   // The automatic range [lower, upper] of an axis of `pixels` pixels for

@@ -7,12 +7,10 @@
 // frame (chart_frame.js): zoom, un-zoom, pan, the charts' menu with the
 // motion's CSV, and the read-out of a state.
 import { Chart } from './chart.js';
-import { AxisBelow, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
+import { AxisBelow, clipToPlot, Dashed, PenWidth, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
 import { SvgContext } from './svg_context.js';
 
-const PenWidth = 1.5;
-const Dashed = [6, 3];  // Qt's dash line at the pen's width
 const LegendHeight = 24;
 const RestRadius = 4.5;  // the ringed cross, 9 px across as the desktop's
 
@@ -93,11 +91,8 @@ export class SettledChart extends Chart {
 
   paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
     paintBackdrop(this, ctx, laidOut);
-    const { left, top, width, height } = this.plot;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, width + 1, height + 1);
-    ctx.clip();
+    const { top, height } = this.plot;
+    clipToPlot(this, ctx);
     this.stretches(ctx, false, this.tables.slipColour);
     this.stretches(ctx, true, this.tables.stuckColour);
     if (this.rest !== null && this.kind === 'phase') {
