@@ -13,7 +13,13 @@
 //     in) and the diagram's;
 //   - 200 speeds x 20,000 steps continued up (one worker, a stretch of speeds
 //     at a time), against the native continued sweep (one thread);
-//   - how often the progress bar moved during each sweep in the page.
+//   - how often the progress bar moved during each sweep in the page;
+//   - the regime map of the numba peer's job (a from 0.0005 to 0.004 in 80
+//     rows, 120 speeds 1 ... 30, 20,000 steps from rest): the page from the
+//     click until the map is drawn, against the native map on every core
+//     built for the baseline x86-64 instructions (the baseline driver above:
+//     two doubles to a vector, as wasm SIMD) and as the desktop runs it (this
+//     processor's widest vectors). Target: the page within 1.5x the baseline.
 // Medians; lane-steps per second beside them.
 // Needs the built page (scripts/web_build.sh), the native driver
 // (scripts/web_test.sh builds it in build-web-native) and `npm ci`.
@@ -75,6 +81,41 @@ async function pageSweep(page) {
           const rows = performance.getEntriesByName('sweep-rows')[0].startTime - start;
           resolve({ total: drawn + performance.now() - frameStart, rows, moves });
         };
+        channel.port2.postMessage(null);
+      });
+    });
+    observer.observe(dialog, { attributes: true });
+    const start = performance.now();
+    document.getElementById('SweepStart').click();
+  }));
+}
+
+// The peer's map: the sweep's texts and the map's (a, from, to, rows).
+const MapSweep = ['1', '30', '120', '20000'];
+const MapTexts = ['0.0005', '0.004', '80'];
+const MapLaneSteps = 120 * 80 * 20000;
+
+// One native map of the peer's job on every core: its milliseconds.
+function nativeMapMs(driver) {
+  const out = execFileSync(driver, ['maptime', '1', '0', '0', ...StartTexts, ...MapSweep, ...MapTexts]);
+  return Number(out.toString().split(' ')[0]);
+}
+
+// One map in the page: the click until its last cells are drawn (the panel
+// counts the map when they are) and the frame that shows them is done.
+async function pageMap(page) {
+  await page.bringToFront();
+  return page.evaluate(() => new Promise((resolve) => {
+    const dialog = document.getElementById('Analysis');
+    const before = dialog.dataset.maps;
+    const observer = new MutationObserver(() => {
+      if (dialog.dataset.maps === before) return;
+      observer.disconnect();
+      const drawn = performance.now() - start;
+      requestAnimationFrame(() => {
+        const frameStart = performance.now();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve(drawn + performance.now() - frameStart);
         channel.port2.postMessage(null);
       });
     });
@@ -149,6 +190,36 @@ try {
   report('200 speeds x 20,000 steps from rest', 20000, await measure(20000), 'native RunSweep', ' (target 1.5)');
   report('default sweep, 200 speeds x 100,000 steps from rest', 100000, await measure(100000), 'native RunSweep', ' (target 1.5)');
   report('200 speeds x 20,000 steps continued up', 20000, await measure(20000, 1), 'native RunSweep, one thread');
+
+  // The map: each page on "Mapa" with the peer's job, then native (baseline,
+  // this processor's) and the pages in turn.
+  for (const page of pages) {
+    await page.click('#ViewMap');
+    await page.selectOption('#SweepMode', { index: 0 });
+    await page.selectOption('#MapParam', { index: 0 });
+    for (const [id, text] of [['SweepFrom', MapSweep[0]], ['SweepTo', MapSweep[1]], ['SweepCount', MapSweep[2]],
+      ['SweepSteps', MapSweep[3]], ['MapFrom', MapTexts[0]], ['MapTo', MapTexts[1]], ['MapCount', MapTexts[2]]]) {
+      await page.fill(`#${id}`, text);
+    }
+    await pageMap(page);  // warm-up
+  }
+  const baseline = [], widest = [], inPages = pages.map(() => []);
+  for (let i = 0; i < runs; ++i) {
+    baseline.push(nativeMapMs(baselineDriver));
+    widest.push(nativeMapMs(nativeDriver));
+    const order = i % 2 ? [...pages.keys()].reverse() : [...pages.keys()];
+    for (const p of order) inPages[p].push(await pageMap(pages[p]));
+  }
+  const mapRate = (value) => `${(MapLaneSteps / value / 1000).toFixed(0)} M lane-steps/s`;
+  const base = median(baseline), wide = median(widest);
+  console.log('  regime map, a in 80 rows x 120 speeds x 20,000 steps from rest:');
+  console.log(`    ${'native, baseline x86-64'.padEnd(36)}: ${ms(base)} (${mapRate(base)})`);
+  console.log(`    ${'native, this processor (AVX-512)'.padEnd(36)}: ${ms(wide)} (${mapRate(wide)})`);
+  inPages.forEach((results, i) => {
+    const total = median(results);
+    console.log(`    ${`${names[i]}, click to map drawn`.padEnd(36)}: ${ms(total)} (${mapRate(total)}); ` +
+      `${names[i]} / baseline = ${(total / base).toFixed(2)} (target 1.5), ${names[i]} / AVX-512 = ${(total / wide).toFixed(2)}`);
+  });
 } finally {
   await browser.close();
   for (const server of servers) await server.close();

@@ -57,7 +57,9 @@ bool JobTakesKey(TBatchJob job, const TExerciseKey& key)
 {
     // The motion's speed is the belt speed's field; of the analysis it takes the steps.
     const bool steps = key.Kind == TExerciseKeyKind::SweepInput && key.Name == SweepInputKeys[3];
-    return key.Kind == TExerciseKeyKind::Field || job == TBatchJob::Sweep || (job == TBatchJob::Motion && steps);
+    const bool sweeps = key.Kind == TExerciseKeyKind::SweepInput || key.Kind == TExerciseKeyKind::SweepMode;
+    return key.Kind == TExerciseKeyKind::Field || (job == TBatchJob::Sweep && sweeps) ||
+           (job == TBatchJob::Motion && steps);
 }
 
 TParsedLine ParseBatchLine(int argc, const char* const* argv)

@@ -14,6 +14,9 @@ void CopyValue(const TExerciseKey& key, const TExercise& from, TExercise& to)
     case TExerciseKeyKind::Field: to.Fields[key.Index] = from.Fields[key.Index]; break;
     case TExerciseKeyKind::SweepInput: to.SweepTexts[key.Index] = from.SweepTexts[key.Index]; break;
     case TExerciseKeyKind::SweepMode: to.SweepMode = from.SweepMode; break;
+    case TExerciseKeyKind::SweepView: to.SweepView = from.SweepView; break;
+    case TExerciseKeyKind::MapParam: to.MapParam = from.MapParam; break;
+    case TExerciseKeyKind::MapInput: to.MapTexts[key.Index] = from.MapTexts[key.Index]; break;
     }
 }
 

@@ -60,9 +60,16 @@ std::string KeyHelp(const TExerciseKey& key)
         help += ": " + Kind(filter) + RangeText(SweepInputRange(key.Index), filter);
         break;
     }
-    case TExerciseKeyKind::SweepMode: help += ": " + ModeNamesText(); break;
+    case TExerciseKeyKind::MapInput: {
+        const TFilterKind filter = MapInputs[key.Index].Filter;
+        help += ": " + Kind(filter);
+        break;
+    }
+    case TExerciseKeyKind::SweepMode:
+    case TExerciseKeyKind::SweepView:
+    case TExerciseKeyKind::MapParam: help += ": " + ChoiceNamesText(key); break;
     }
     const std::string_view start = ExerciseKeyStartText(key);
-    help += ", na začiatku " + (key.Kind == TExerciseKeyKind::SweepMode ? "„" + std::string(start) + "“" : std::string(start));
+    help += ", na začiatku " + (ChoiceKey(key) ? "„" + std::string(start) + "“" : std::string(start));
     return help;
 }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "files/all_or_none_files.h"
 #include "model/app_error.h"
@@ -21,7 +23,9 @@ bool WriteAll(int fd, std::string_view bytes)
 void WriteOutput(const std::string& target, std::string_view bytes)
 {
     if (target.empty() || target == "-") {
-        if (!WriteAll(STDOUT_FILENO, bytes)) RaiseError(MsgStreamWriteError);
+        // Named as a failed file is: where it went and the system's reason (a full disk, a closed pipe).
+        if (!WriteAll(STDOUT_FILENO, bytes))
+            RaiseError(std::string("Cannot write to standard output. ") + std::strerror(errno ? errno : EIO));
         return;
     }
     WriteFileAllOrNone(target, bytes);

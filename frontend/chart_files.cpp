@@ -117,7 +117,9 @@ std::string FileNameSafe(std::string_view title)
 
 std::string ProposedFileName(std::string_view title, std::string_view stamp, std::string_view extension)
 {
-    return FileNameSafe(title) + '_' + std::string(stamp) + '.' + std::string(extension);
+    std::string name = FileNameSafe(title);
+    (name += '_').append(stamp);
+    return (name += '.').append(extension);
 }
 
 const TFileFormatChoice* FormatNamedBy(std::string_view path, std::span<const TFileFormatChoice> formats)
@@ -131,9 +133,15 @@ const TFileFormatChoice* FormatNamedBy(std::string_view path, std::span<const TF
 TChosenFile WithFormat(std::string_view chosenPath, std::string_view selectedFilter,
                        std::span<const TFileFormatChoice> formats)
 {
-    if (const TFileFormatChoice* named = FormatNamedBy(chosenPath, formats)) return {std::string(chosenPath), named->Format};
+    TChosenFile file{std::string(chosenPath), formats.front().Format};
+    if (const TFileFormatChoice* named = FormatNamedBy(chosenPath, formats)) {
+        file.Format = named->Format;
+        return file;
+    }
     const TFileFormatChoice* selected = &formats.front();
     for (const TFileFormatChoice& format : formats)
         if (format.Filter == selectedFilter) selected = &format;
-    return {std::string(chosenPath) + '.' + std::string(selected->Extension), selected->Format};
+    file.Format = selected->Format;
+    (file.Path += '.').append(selected->Extension);
+    return file;
 }

@@ -47,19 +47,31 @@ std::string TickLabel(double value)
     if (value == 0) return "0";
     if (!std::isfinite(value)) return ShortestNumber(value);
     const TRoundedDigits rounded = RoundedDigits(value, TickLabelDigits);
-    const std::string_view digits(rounded.Digits, std::size_t(rounded.Count));
-    const int exponent = rounded.Exponent;
-    std::string label = rounded.Negative ? "-" : "";
-    if (exponent < -4 || exponent >= TickLabelDigits) {
-        label += digits.front();
-        if (digits.size() > 1) (label += '.') += digits.substr(1);
-        label += exponent < 0 ? "e-" : "e+";
+    const char* const digits = rounded.Digits;
+    const int count = rounded.Count, exponent = rounded.Exponent;
+    char text[32];
+    char* p = text;
+    if (rounded.Negative) *p++ = '-';
+    if (exponent < -4 || exponent >= TickLabelDigits) {  // d.ddde+XX
+        *p++ = digits[0];
+        if (count > 1) *p++ = '.';
+        p = std::copy(digits + 1, digits + count, p);
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
         const int magnitude = std::abs(exponent);
-        if (magnitude < 10) label += '0';
-        return label + std::to_string(magnitude);
+        if (magnitude >= 100) *p++ = char('0' + magnitude / 100);
+        *p++ = char('0' + magnitude / 10 % 10);
+        *p++ = char('0' + magnitude % 10);
+    } else if (exponent < 0) {  // 0.000ddd
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        p = std::copy(digits, digits + count, p);
+    } else {  // the integer digits, zeros where the digits end, then any fraction
+        for (int i = 0; i <= exponent || i < count; ++i) {
+            if (i == exponent + 1) *p++ = '.';
+            *p++ = i < count ? digits[i] : '0';
+        }
     }
-    if (exponent < 0) return (label += "0.") + std::string(std::size_t(-exponent - 1), '0') + std::string(digits);
-    const std::size_t whole = std::size_t(exponent) + 1;
-    if (digits.size() <= whole) return (label += digits) + std::string(whole - digits.size(), '0');
-    return ((label += digits.substr(0, whole)) += '.') += digits.substr(whole);
+    return std::string(text, p);
 }

@@ -11,6 +11,10 @@ const std::vector<TExerciseKey>& ExerciseKeys()
         for (std::size_t i = 0; i < SweepInputKeys.size(); ++i)
             all.push_back({SweepInputKeys[i], TExerciseKeyKind::SweepInput, i});
         all.push_back({SweepModeKey, TExerciseKeyKind::SweepMode, 0});
+        all.push_back({SweepViewKey, TExerciseKeyKind::SweepView, 0});
+        all.push_back({MapParamKey, TExerciseKeyKind::MapParam, 0});
+        for (std::size_t i = 0; i < MapInputKeys.size(); ++i)
+            all.push_back({MapInputKeys[i], TExerciseKeyKind::MapInput, i});
         return all;
     }();
     return keys;
@@ -25,12 +29,27 @@ const TExerciseKey* ExerciseKeyNamed(std::string_view name)
 
 TFilterKind ExerciseKeyFilter(const TExerciseKey& key)
 {
-    return key.Kind == TExerciseKeyKind::Field ? ParamFields[key.Index].Filter : SweepInputs[key.Index].Filter;
+    switch (key.Kind) {
+    case TExerciseKeyKind::Field: return ParamFields[key.Index].Filter;
+    case TExerciseKeyKind::MapInput: return MapInputs[key.Index].Filter;
+    default: return SweepInputs[key.Index].Filter;
+    }
 }
+
+namespace {
+
+// The keys whose value is typed into a field.
+bool TypedKey(const TExerciseKey& key)
+{
+    return key.Kind == TExerciseKeyKind::Field || key.Kind == TExerciseKeyKind::SweepInput ||
+           key.Kind == TExerciseKeyKind::MapInput;
+}
+
+}  // namespace
 
 bool ExerciseValueTypable(const TExerciseKey& key, std::u16string_view value, char16_t decimalSeparator)
 {
-    return key.Kind != TExerciseKeyKind::SweepMode && value.size() <= ExerciseValueMaxLength &&
+    return TypedKey(key) && value.size() <= ExerciseValueMaxLength &&
            TypableIntoEmptyField(ExerciseKeyFilter(key), value, decimalSeparator);
 }
 
@@ -56,6 +75,9 @@ std::string_view ExerciseKeyLabel(const TExerciseKey& key)
     switch (key.Kind) {
     case TExerciseKeyKind::Field: return WithoutColon(ParamFields[key.Index].Caption);
     case TExerciseKeyKind::SweepInput: return WithoutColon(SweepInputs[key.Index].Label);
+    case TExerciseKeyKind::MapInput: return WithoutColon(MapInputs[key.Index].Label);
+    case TExerciseKeyKind::MapParam: return WithoutColon(MapParamChoiceLabel);
+    case TExerciseKeyKind::SweepView: return SweepViewLabel;
     case TExerciseKeyKind::SweepMode: break;
     }
     return WithoutColon(SweepModeLabel);
@@ -66,7 +88,25 @@ std::string_view ExerciseKeyStartText(const TExerciseKey& key)
     switch (key.Kind) {
     case TExerciseKeyKind::Field: return ParamFields[key.Index].StartText;
     case TExerciseKeyKind::SweepInput: return SweepInputs[key.Index].StartText;
+    case TExerciseKeyKind::MapInput: return MapInputs[key.Index].StartText;
+    case TExerciseKeyKind::MapParam: return MapParamNames[0];
+    case TExerciseKeyKind::SweepView: return SweepViewNames[0];
     case TExerciseKeyKind::SweepMode: break;
     }
     return SweepModeValues[0].Name;
+}
+
+std::optional<int> ExerciseChoiceNamed(const TExerciseKey& key, std::string_view value)
+{
+    switch (key.Kind) {
+    case TExerciseKeyKind::SweepMode: return SweepModeNamed(value);
+    case TExerciseKeyKind::SweepView:
+        for (std::size_t i = 0; i < SweepViewNames.size(); ++i)
+            if (SweepViewNames[i] == value) return int(i);
+        return std::nullopt;
+    case TExerciseKeyKind::MapParam:
+        if (const std::optional<std::size_t> index = MapParamIndex(value)) return int(*index);
+        return std::nullopt;
+    default: return std::nullopt;
+    }
 }

@@ -19,7 +19,7 @@ std::string KeptText(const TRefusal& refusal)
 {
     if (!refusal.Key) return "";
     const std::string_view start = ExerciseKeyStartText(*refusal.Key);
-    return ", ostáva " + (refusal.Kind == TRefusalKind::UnknownMode ? Quoted(start) : std::string(start));
+    return ", ostáva " + (ChoiceKey(*refusal.Key) ? Quoted(start) : std::string(start));
 }
 
 }  // namespace
@@ -37,6 +37,17 @@ std::string ModeNamesText()
     return listed + " (skrátene " + short_ + ")";
 }
 
+std::string ChoiceNamesText(const TExerciseKey& key)
+{
+    if (key.Kind == TExerciseKeyKind::SweepMode) return ModeNamesText();
+    std::string names;
+    if (key.Kind == TExerciseKeyKind::SweepView)
+        for (const std::string_view view : SweepViewNames) names += (names.empty() ? "" : ", ") + Quoted(view);
+    else
+        for (const std::string_view param : MapParamNames) names += (names.empty() ? "" : ", ") + std::string(param);
+    return names;
+}
+
 std::string RefusalText(const TRefusal& refusal)
 {
     switch (refusal.Kind) {
@@ -49,7 +60,8 @@ std::string RefusalText(const TRefusal& refusal)
                " sa taký text nedá napísať";
     case TRefusalKind::UnknownMode: break;
     }
-    return refusal.Name + " = " + Shown(refusal.Value) + ": spôsob je jeden z " + ModeNamesText();
+    return refusal.Name + " = " + Shown(refusal.Value) + ": " + std::string(ExerciseKeyLabel(*refusal.Key)) +
+           " je jeden z " + ChoiceNamesText(*refusal.Key);
 }
 
 std::string KeyNameList(std::span<const TExerciseKey* const> keys)

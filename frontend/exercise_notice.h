@@ -23,5 +23,9 @@ std::vector<std::string> StartNoticeLines(const TExercise& exercise);
 // nadol): the names the analysis lists, then their short forms.
 std::string ModeNamesText();
 
+// The names a choosing key takes (exercise_keys.h's ChoiceKey): the mode's as
+// ModeNamesText, the views' quoted, the map's parameters by their keys.
+std::string ChoiceNamesText(const TExerciseKey& key);
+
 // "StepCount, StepSize, …": the names of `keys`, in their order.
 std::string KeyNameList(std::span<const TExerciseKey* const> keys);

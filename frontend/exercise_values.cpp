@@ -9,6 +9,13 @@ std::array<std::string, SweepInputKeys.size()> TExercise::StartSweepInputTexts()
     return texts;
 }
 
+std::array<std::string, MapInputKeys.size()> TExercise::StartMapInputTexts()
+{
+    std::array<std::string, MapInputKeys.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = MapInputs[i].StartText;
+    return texts;
+}
+
 TExercise JudgeExercise(std::span<const TGivenValue> given, std::span<const std::string> strays,
                         const std::string& withoutValue, char16_t decimalSeparator)
 {
@@ -20,9 +27,11 @@ TExercise JudgeExercise(std::span<const TGivenValue> given, std::span<const std:
             exercise.Refused.push_back({TRefusalKind::UnknownKey, value.Name, value.Value});
             continue;
         }
-        if (key->Kind == TExerciseKeyKind::SweepMode) {
-            if (const std::optional<int> mode = SweepModeNamed(value.Value)) {
-                exercise.SweepMode = *mode;
+        if (ChoiceKey(*key)) {
+            if (const std::optional<int> choice = ExerciseChoiceNamed(*key, value.Value)) {
+                (key->Kind == TExerciseKeyKind::SweepMode   ? exercise.SweepMode
+                 : key->Kind == TExerciseKeyKind::SweepView ? exercise.SweepView
+                                                            : exercise.MapParam) = *choice;
                 exercise.Taken.push_back(key);
             } else {
                 exercise.Refused.push_back({TRefusalKind::UnknownMode, value.Name, value.Value, key});
@@ -35,8 +44,9 @@ TExercise JudgeExercise(std::span<const TGivenValue> given, std::span<const std:
             exercise.Refused.push_back({TRefusalKind::NotTypable, value.Name, value.Value, key});
             continue;
         }
-        (key->Kind == TExerciseKeyKind::Field ? exercise.Fields[key->Index] : exercise.SweepTexts[key->Index]) =
-            value.Value;
+        (key->Kind == TExerciseKeyKind::Field        ? exercise.Fields[key->Index]
+         : key->Kind == TExerciseKeyKind::MapInput ? exercise.MapTexts[key->Index]
+                                                   : exercise.SweepTexts[key->Index]) = value.Value;
         exercise.Taken.push_back(key);
     }
     for (const std::string& stray : strays) exercise.Refused.push_back({TRefusalKind::NotAKey, "", stray});

@@ -23,7 +23,7 @@ struct TGivenValue {
 enum class TRefusalKind {
     UnknownKey,   // no exercise key has that name
     NotTypable,   // the value cannot be typed into the key's field or input
-    UnknownMode,  // not a name of a sweep mode
+    UnknownMode,  // not one of the names a choosing key takes (mode, view, map's parameter)
     NoValue,      // the key came last, without its value
     NotAKey,      // an argument that is no key at all (Value holds it)
 };
@@ -39,11 +39,15 @@ struct TExercise {
     TFieldTexts Fields = StartFieldTexts();
     std::array<std::string, SweepInputKeys.size()> SweepTexts = StartSweepInputTexts();
     int SweepMode = 0;                       // as SweepModeValues numbers them
+    int SweepView = 0;                       // as SweepViewNames numbers them
+    int MapParam = 0;                        // as MapParamNames numbers them
+    std::array<std::string, MapInputKeys.size()> MapTexts = StartMapInputTexts();
     std::vector<const TExerciseKey*> Taken;  // in the order given
     std::vector<TRefusal> Refused;
     std::vector<TGivenValue> Repeated;       // given more than once: the last value counts
 
     static std::array<std::string, SweepInputKeys.size()> StartSweepInputTexts();
+    static std::array<std::string, MapInputKeys.size()> StartMapInputTexts();
 };
 
 // Judges each given key: a value a key takes goes into the exercise's texts,

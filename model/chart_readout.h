@@ -20,29 +20,29 @@ inline bool WithinReadout(TPixelPoint point, TPixelPoint at)
     return std::hypot(point.X - at.X, point.Y - at.Y) <= ReadoutRadius;
 }
 
-// Of the candidates from `first` up to, not including, `last`, the one whose
-// distance(i) in pixels (nothing for one that is not drawn) is least and at
-// most `radius`; of equally near ones the later.
-template <class Distance>
-std::optional<std::size_t> NearestWithin(std::size_t first, std::size_t last, Distance&& distance, double radius)
-{
-    std::optional<std::size_t> nearest;
-    double nearestDistance = radius;
-    for (std::size_t i = first; i < last; ++i) {
-        const std::optional<double> d = distance(i);
-        if (d && *d <= nearestDistance) {
-            nearest = i;
-            nearestDistance = *d;
-        }
+// The nearest of the candidates offered in turn, at most `radius` pixels
+// away; of equally near ones the later, which is drawn on top.
+class TNearest {
+public:
+    explicit TNearest(double radius) : Distance(radius) {}
+    void Offer(std::size_t index, double distance)
+    {
+        if (!(distance <= Distance)) return;
+        Index = index;
+        Distance = distance;
     }
-    return nearest;
-}
+    std::optional<std::size_t> Found() const { return Index; }
+
+private:
+    double Distance;
+    std::optional<std::size_t> Index;
+};
 
 // The point of a series that the pointer at `at` reads: the index of the
 // point drawn nearest within `radius` among those whose pixel lies in
 // `readable` (the plot area, its edge pixels included). `xAt(i)` and `yAt(i)`
 // give point i of `count`, sorted by ascending x, so only the strip of x
-// within the radius is looked at: two binary searches and a scan of the strip.
+// within the radius is looked at: a binary search and a scan of the strip.
 template <class XAt, class YAt>
 std::optional<std::size_t> NearestPoint(std::size_t count, XAt&& xAt, YAt&& yAt, const TAxisScale& x,
                                         const TAxisScale& y, const TPixelBox& readable, TPixelPoint at,
@@ -50,27 +50,34 @@ std::optional<std::size_t> NearestPoint(std::size_t count, XAt&& xAt, YAt&& yAt,
 {
     const double a = x.ToValue(at.X - radius), b = x.ToValue(at.X + radius);
     const double lowX = std::min(a, b), highX = std::max(a, b);
-    // The first point whose x is not below `bound` (or, `past`, above it), from `from` on.
-    const auto firstFrom = [&](std::size_t from, double bound, bool past) {
-        std::size_t lo = from, hi = count;
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            const double value = xAt(mid);
-            if (past ? value <= bound : value < bound) lo = mid + 1;
-            else hi = mid;
-        }
-        return lo;
-    };
-    const std::size_t first = firstFrom(0, lowX, false);
-    const std::size_t last = firstFrom(first, highX, true);
-    return NearestWithin(
-        first, last,
-        [&](std::size_t i) -> std::optional<double> {
-            const TPixelPoint pixel{x.ToPixel(xAt(i)), y.ToPixel(yAt(i))};
-            if (!readable.Contains(pixel)) return std::nullopt;
-            return std::hypot(pixel.X - at.X, pixel.Y - at.Y);
-        },
-        radius);
+    std::size_t lo = 0, hi = count;
+    while (lo < hi) {  // the first point at or right of lowX
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (xAt(mid) < lowX) lo = mid + 1;
+        else hi = mid;
+    }
+    TNearest nearest(radius);
+    for (std::size_t i = lo; i < count; ++i) {
+        const double value = xAt(i);
+        if (value > highX) break;
+        const TPixelPoint pixel{x.ToPixel(value), y.ToPixel(yAt(i))};
+        if (readable.Contains(pixel)) nearest.Offer(i, std::hypot(pixel.X - at.X, pixel.Y - at.Y));
+    }
+    return nearest.Found();
+}
+
+// The point a pointer at `at` reads among points in no order of x (a phase
+// portrait): every point looked at, `pixelAt(i)` giving point i of `count` on
+// the chart; the nearest within ReadoutRadius, of equally near the later.
+template <class PixelAt>
+std::optional<std::size_t> NearestOfAll(std::size_t count, PixelAt&& pixelAt, TPixelPoint at)
+{
+    TNearest nearest(ReadoutRadius);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TPixelPoint pixel = pixelAt(i);
+        nearest.Offer(i, std::hypot(pixel.X - at.X, pixel.Y - at.Y));
+    }
+    return nearest.Found();
 }
 
 // What a resting pointer reads on a chart: the marked point, which lies over
@@ -95,6 +102,10 @@ TReadTarget ReadTargetAt(std::optional<TPixelPoint> mark, std::size_t count, XAt
 // chart's axes (its pixel computed from its values).
 TReadTarget ReadTargetAt(std::optional<TPixelPoint> markValues, std::span<const double> xs, std::span<const double> ys,
                          const TAxisScale& x, const TAxisScale& y, const TPixelBox& readable, TPixelPoint at);
+
+// The same among points in no order of x (NearestOfAll), every point readable.
+TReadTarget ReadTargetOfAll(std::optional<TPixelPoint> markValues, std::span<const double> xs,
+                            std::span<const double> ys, const TAxisScale& x, const TAxisScale& y, TPixelPoint at);
 
 // The speed of the analysis diagram a pointer at pixel `at` along the speed
 // axis reads: of the speeds drawn at `pixels`, the nearest within

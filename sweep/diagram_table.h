@@ -4,6 +4,7 @@
 // the size of the diagram.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sweep/sweep_regime.h"
@@ -37,5 +38,6 @@ inline constexpr std::uint32_t StickSlipColour = 0x8B4513;
 inline constexpr int MarkCurvePoints = 400;
 
 // "v₀ = 24.5, x_min = …, x_max = …, w_max = …, A1 = …, A2 = …, stick-slip":
-// one speed's row as the read-out shows it (six significant digits).
-std::string SweepRowText(const TSweepRow& row);
+// one speed's row as the read-out shows it (six significant digits), with
+// `afterSpeed` after the speed where given (a map cell's "a = 0.00125").
+std::string SweepRowText(const TSweepRow& row, std::string_view afterSpeed = {});

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <span>
-#include <system_error>
-#include <thread>
 
 #include "sweep/lanes.h"
+#include "sweep/task_threads.h"
 
 namespace {
 
@@ -128,27 +127,11 @@ void RunFromRest(const TSweepRequest& request, std::span<TSweepRow> rows, TSweep
 {
     const TLaneConstants k = LaneConstantsOf(request.Params);
     const std::size_t groups = (rows.size() + GroupLanes - 1) / GroupLanes;
-    if (groups == 0) return;
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t g; (g = next.fetch_add(1, std::memory_order_relaxed)) < groups;) {
-            const std::size_t first = g * GroupLanes;
-            RunGroup(k, request.Settings.Steps, rows.subspan(first, std::min<std::size_t>(GroupLanes, rows.size() - first)),
-                     control);
-        }
-    };
-    threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), groups));
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (unsigned i = 1; i < threads; ++i) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: those running take the other groups
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    RunTasksOnThreads(groups, threads, [&](std::size_t g) {
+        const std::size_t first = g * GroupLanes;
+        RunGroup(k, request.Settings.Steps, rows.subspan(first, std::min<std::size_t>(GroupLanes, rows.size() - first)),
+                 control);
+    });
 }
 
 }  // namespace
@@ -169,7 +152,7 @@ std::vector<TSweepRow> RunSweep(const TSweepRequest& request, TSweepControl* con
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     threads = 1;  // the page spreads a sweep over Web Workers instead
 #else
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = AllCores();
 #endif
     RunFromRest(request, rows, control, threads);
     return rows;
@@ -184,6 +167,11 @@ std::vector<TSweepRow> RunSweepPart(const TSweepRequest& request, std::size_t fi
     std::vector<TSweepRow> part(rows.begin() + first, rows.begin() + last);
     RunFromRest(request, part, control, 1);
     return part;
+}
+
+void RunSpeedsFromRest(const TSweepRequest& request, std::span<TSweepRow> rows, TSweepControl* control)
+{
+    RunFromRest(request, rows, control, 1);
 }
 
 std::vector<TSweepRow> RunContinuedStretch(const TSweepRequest& request, TContinuedState& state, std::size_t count,

@@ -16,6 +16,7 @@
 // Web Workers with RunSweepPart.
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "sweep/sweep_regime.h"
@@ -55,6 +56,12 @@ std::vector<TSweepRow> RunSweep(const TSweepRequest& request, TSweepControl* con
 // leave no lane of a group idle but the last.
 std::vector<TSweepRow> RunSweepPart(const TSweepRequest& request, std::size_t first, std::size_t last,
                                     TSweepControl* control = nullptr);
+
+// From rest, whatever the request's mode: `rows`, their speeds set (any
+// speeds, in any order), filled on the calling thread, in lane groups of
+// GroupLanes rows as they come; rows a cancel reaches first stay NotDone.
+// The regime map runs its cells so, a row's parameter shared by a group.
+void RunSpeedsFromRest(const TSweepRequest& request, std::span<TSweepRow> rows, TSweepControl* control = nullptr);
 
 // A continued sweep a stretch at a time (for a Web Worker, which reports each
 // stretch's rows as it goes, so that a cancel keeps them): where it stands

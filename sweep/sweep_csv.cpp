@@ -20,17 +20,22 @@ std::string SweepCsv(std::span<const TSweepRow> rows)
         const TSweepRow& row = rows[i];
         if (!row.Done()) continue;
         AppendShortestNumber(csv, row.Speed);
-        if (row.Regime == TSweepRegime::Error) {
-            csv += ",,,,,,";
-        } else {
-            for (double value : {row.XMin, row.XMax, row.WMax, row.A1, row.A2}) {
-                csv += ',';
-                AppendShortestNumber(csv, value);
-            }
-            csv += ',';
-        }
-        csv += RegimeText(row.Regime);
-        csv += "\r\n";
+        AppendSweepCsvValues(csv, row);
     }
     return csv;
+}
+
+void AppendSweepCsvValues(std::string& csv, const TSweepRow& row)
+{
+    if (row.Regime == TSweepRegime::Error) {
+        csv += ",,,,,,";
+    } else {
+        for (double value : {row.XMin, row.XMax, row.WMax, row.A1, row.A2}) {
+            csv += ',';
+            AppendShortestNumber(csv, value);
+        }
+        csv += ',';
+    }
+    csv += RegimeText(row.Regime);
+    csv += "\r\n";
 }

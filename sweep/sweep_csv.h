@@ -11,3 +11,7 @@
 #include "sweep/sweep_regime.h"
 
 std::string SweepCsv(std::span<const TSweepRow> rows);
+
+// A row's columns after its speed, with the line end: ",x_min,x_max,w_max,A1,A2,regime\r\n"
+// (",,,,,,chyba\r\n" for an error). The regime map's CSV writes its cells so.
+void AppendSweepCsvValues(std::string& csv, const TSweepRow& row);

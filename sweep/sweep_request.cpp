@@ -1,6 +1,7 @@
 #include "sweep/sweep_request.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/app_error.h"
 #include "model/check_ranges.h"
@@ -21,14 +22,8 @@ namespace {
 
 [[noreturn]] void RaiseSpeedRange()
 {
-    const TParamRange& r = BeltSpeedField().Range;
-    std::string interval = "<";
-    AppendShortestNumber(interval, r.Lower);
-    interval += "; ";
-    AppendShortestNumber(interval, r.Upper);
-    interval += '>';
     std::string message(MsgSweepSpeedRange);
-    message.replace(message.find('%'), 1, interval);
+    message.replace(message.find('%'), 1, RangeText(BeltSpeedField().Range));
     RaiseError(message);
 }
 
@@ -58,6 +53,18 @@ void CheckSettings(const TSweepSettings& s)
 }
 
 }  // namespace
+
+std::string RangeText(const TParamRange& range)
+{
+    std::string text = range.OpenEnds || std::isinf(range.Lower) ? "(" : "<";
+    if (std::isinf(range.Lower)) text += "-∞";
+    else AppendShortestNumber(text, range.Lower);
+    text += "; ";
+    if (std::isinf(range.Upper)) text += "∞";
+    else AppendShortestNumber(text, range.Upper);
+    text += range.OpenEnds || std::isinf(range.Upper) ? ')' : '>';
+    return text;
+}
 
 TSweepTexts StartSweepTexts()
 {

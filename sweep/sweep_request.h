@@ -10,6 +10,7 @@
 
 #include "model/message_box.h"
 #include "model/model_params.h"
+#include "model/param_table.h"
 
 // How each speed starts: every one from rest, or from the final state of the
 // speed before it, taken in ascending or in descending order.
@@ -51,6 +52,10 @@ TSweepTexts StartSweepTexts();
 std::vector<double> SweepSpeeds(double from, double to, std::int32_t count);
 // The same for a request's settings.
 std::vector<double> SweepSpeeds(const TSweepRequest& request);
+
+// A field's enforced interval as the messages name it: "<-1000; 1000>",
+// "(-∞; 10000>" (an open or infinite end in round brackets).
+std::string RangeText(const TParamRange& range);
 
 // What both front ends call when the sweep is asked for. The main window's
 // eight field texts go through ReadParams and CheckRanges as for "Vykresli"

@@ -55,3 +55,27 @@ inline constexpr std::string_view MarkStickSlipLegend = "v_S: pod touto rýchlos
 
 // The CSV's header line (without its line end).
 inline constexpr std::string_view SweepCsvHeader = "v0,x_min,x_max,w_max,A1,A2,regime";
+
+// The analysis window's two views, in the order of its choice.
+inline constexpr std::string_view ViewDiagramName = "Diagram";
+inline constexpr std::string_view ViewMapName = "Mapa";
+
+// The regime map's own inputs below the sweep's: the second parameter (listed
+// by its field's label), then from, to and the number of its values. The
+// hints of from and to name the chosen field's interval (MapInputHint).
+inline constexpr std::string_view MapParamChoiceLabel = "parameter mapy:";
+inline constexpr std::array<TSweepInputRow, 3> MapInputs = {{
+    {"parameter od:", "0.0005", "", TFilterKind::SignedDecimal},
+    {"parameter do:", "0.004", "", TFilterKind::SignedDecimal},
+    {"počet hodnôt parametra:", "25", "25 <2; 500>", TFilterKind::Digits},
+}};
+
+// Bad map inputs. The range message names the parameter's label where "@"
+// stands and its field's enforced interval where "%" stands.
+inline constexpr std::string_view MsgMapValueRange = "Hodnota parametra „@“ musí byť v rozsahu %";
+inline constexpr std::string_view MsgMapValueOrder = "Hodnota parametra „od“ musí byť menšia ako „do“";
+inline constexpr std::string_view MsgMapCount = "Počet hodnôt parametra musí byť od 2 do 500";
+
+// The map's title and the line of its legend that explains the shades.
+inline constexpr std::string_view MapTitle = "Mapa režimov podľa rýchlosti pásu a parametra";
+inline constexpr std::string_view MapShadeLegend = "amplitúda A2 [m]: svetlejšie menšia, tmavšie väčšia";

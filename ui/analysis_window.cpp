@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "frontend/key_filter.h"
 #include "model/chart_readout.h"
 #include "runs/number_text.h"
 #include "sweep/sweep_csv.h"
@@ -16,29 +15,9 @@
 #include "ui/program_settings.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
+#include "ui/sweep_input.h"
 
 namespace {
-
-std::u16string_view TextOf(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-TEditField* MakeInput(const TSweepInputRow& row, const char* name)
-{
-    auto* field = new TEditField(QtText(row.StartText));
-    field->setObjectName(QLatin1String(name));
-    field->setToolTip(QtText(row.Hint));
-    field->setToolTipDuration(HintDuration);
-    field->setAccessibleName(QtText(row.Label).remove(u':'));
-    field->setAccessibleDescription(field->toolTip());
-    const TFilterKind filter = row.Filter;
-    field->SetKeyPressHandler([field, filter](QObject* /*Sender*/, char16_t& Key) {
-        const char16_t separator = static_cast<unsigned char>(DecimalSeparator);
-        if (!KeyPasses(filter, Key, TextOf(field->text()), field->SelStart(), separator)) Key = 0;
-    });
-    return field;
-}
 
 // The diagram's CSV and, under the pointer, the values of the nearest speed.
 TChartContent DiagramContent(const TSweepDiagram& diagram)
@@ -67,7 +46,7 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
     auto* inputs = new QFormLayout;
     const char* const names[] = {"SweepFrom", "SweepTo", "SweepCount", "SweepSteps"};
     for (std::size_t i = 0; i < Inputs.size(); ++i) {
-        Inputs[i] = MakeInput(SweepInputs[i], names[i]);
+        Inputs[i] = MakeSweepInput(SweepInputs[i], names[i]);
         inputs->addRow(QtText(SweepInputs[i].Label), Inputs[i]);
     }
     ModeChoice = new QComboBox;
@@ -86,8 +65,15 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
     Progress->setValue(0);
     Progress->setTextVisible(false);
 
+    ViewChoice = new QTabBar;
+    ViewChoice->setObjectName(QStringLiteral("SweepView"));
+    for (const std::string_view view : {ViewDiagramName, ViewMapName}) ViewChoice->addTab(QtText(view));
+    Map = new TRegimeMapPart(chartMenus, this);
+
     auto* controls = new QVBoxLayout;
+    controls->addWidget(ViewChoice);
     controls->addLayout(inputs);
+    controls->addWidget(Map->Inputs());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StartButton);
     buttons->addWidget(CancelButton);
@@ -96,9 +82,12 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
     controls->addStretch();
 
     Plot = new TSweepDiagram;
+    Plots = new QStackedWidget;
+    Plots->addWidget(Plot);
+    Plots->addWidget(Map->View());
     auto* whole = new QHBoxLayout(this);
     whole->addLayout(controls);
-    whole->addWidget(Plot);
+    whole->addWidget(Plots);
     Settled = new TSettledMotionView(chartMenus);
     Settled->SetPlayHook(Host.PlaySettledMotion);
     Settled->hide();
@@ -112,7 +101,27 @@ TAnalysisWindow::TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus,
         Host.RunWithSpeed(speed);
     });
     connect(&ProgressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
+    connect(ViewChoice, &QTabBar::currentChanged, this, &TAnalysisWindow::ShowView);
+    connect(Map, &TRegimeMapPart::CellClicked, this,
+            [this](double speed, std::size_t field, double value, const TSweepRequest& rowSweep, const TSweepRow& cell) {
+                ShowSettledMotion(rowSweep, cell);
+                Host.RunWithCell(speed, field, value);
+            });
+    connect(Map, &TRegimeMapPart::Finished, this, [this] {
+        ProgressTimer.stop();
+        ShowProgress();
+        SetRunning(false);
+        emit Finished();
+    });
+    ShowView(0);
     SetRunning(false);
+}
+
+void TAnalysisWindow::ShowView(int view)
+{
+    ViewChoice->setCurrentIndex(view);
+    Plots->setCurrentIndex(view);
+    Map->Inputs()->setVisible(view == 1);
 }
 
 TAnalysisWindow::~TAnalysisWindow()
@@ -138,6 +147,15 @@ void TAnalysisWindow::Start()
     if (Running()) return;
     RunHandler(*Host.ErrorBox, [this] {
         // The same conversions, range check and messages as "Vykresli".
+        if (ViewChoice->currentIndex() == 1) {
+            Map->Start(Host.FieldTexts(), Texts(), Mode(), *Host.MessageBox);
+            if (!Map->Running()) return;
+            HideSettledMotion();  // it belonged to the picture before
+            SetRunning(true);
+            Progress->setValue(0);
+            ProgressTimer.start(50);
+            return;
+        }
         const std::optional<TSweepRequest> request = ReadSweepRequest(Host.FieldTexts(), Texts(), Mode(), *Host.MessageBox);
         if (request) Begin(*request);
     }, [] {});
@@ -170,10 +188,18 @@ void TAnalysisWindow::End(std::vector<TSweepRow> rows)
     emit Finished();
 }
 
-void TAnalysisWindow::Cancel() { Control->Cancel = true; }
+void TAnalysisWindow::Cancel()
+{
+    Control->Cancel = true;
+    Map->Cancel();
+}
 
 void TAnalysisWindow::ShowProgress()
 {
+    if (ViewChoice->currentIndex() == 1) {
+        Progress->setValue(int(10000 * Map->Progress()));
+        return;
+    }
     const double total = double(TotalLaneSteps(Request));
     Progress->setValue(total > 0 ? int(10000 * double(Control->LaneStepsDone) / total) : 0);
 }
@@ -182,6 +208,7 @@ void TAnalysisWindow::SetRunning(bool running)
 {
     StartButton->setEnabled(!running);
     CancelButton->setEnabled(running);
+    ViewChoice->setEnabled(!running);  // the bar and "Zrušiť" belong to what runs
 }
 
 void TAnalysisWindow::ShowSettledMotionAt(double speed)

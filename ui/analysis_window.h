@@ -1,10 +1,15 @@
 #pragma once
 // The analysis window ("Analýza"): a belt-speed sweep over the main window's
 // parameters, run on other threads while the window stays responsive, and its
-// diagram. A click on a speed in the diagram runs the main window with it.
+// diagram; or, chosen above the inputs, the regime map over a second
+// parameter (ui/regime_map_part.h). A click on a speed in the diagram, or on
+// a cell of the map, runs the main window with it and shows its settled
+// motion beside the picture (ui/settled_motion_view.h).
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +24,7 @@
 #include "ui/boxes.h"
 #include "ui/chart_menu.h"
 #include "ui/edit_field.h"
+#include "ui/regime_map_part.h"
 #include "ui/settled_motion_view.h"
 #include "ui/sweep_diagram.h"
 
@@ -26,6 +32,9 @@
 struct TAnalysisHost {
     std::function<TFieldTexts()> FieldTexts;         // the eight parameter fields
     std::function<void(double speed)> RunWithSpeed;  // into the belt-speed field, then "Vykresli"
+    // A map's cell: the speed and the value into their fields (`field` indexes
+    // ParamFields), then "Vykresli".
+    std::function<void(double speed, std::size_t field, double value)> RunWithCell;
     TMessageBox* MessageBox = nullptr;               // the range message
     TErrorBox* ErrorBox = nullptr;
     // "Prehrať" of the settled motion; the button is hidden without it.
@@ -40,22 +49,26 @@ public:
     TAnalysisWindow(TAnalysisHost host, TChartMenuHost& chartMenus, QWidget* parent);
     ~TAnalysisWindow() override;
 
-    // "Spustiť": reads and checks the inputs, then starts the sweep.
+    // "Spustiť": reads and checks the inputs, then starts the sweep, or the
+    // map where "Mapa" is chosen.
     void Start();
-    // "Zrušiť": the speeds finished so far stay.
+    // "Zrušiť": the speeds or cells finished so far stay.
     void Cancel();
-    bool Running() const { return Worker.joinable(); }
+    bool Running() const { return Worker.joinable() || Map->Running(); }
 
     TSweepDiagram* Diagram() const { return Plot; }
     TChartMenu* DiagramMenu() const { return Menu; }
+    TRegimeMapPart* MapPart() const { return Map; }
+    // "Diagram" (0) or "Mapa" (1), as if clicked.
+    void ShowView(int view);
     // Shown once a speed is clicked.
     TSettledMotionView* SettledMotion() const { return Settled; }
     // Shows the settled motion at `row`'s speed of a sweep of `request`
-    // beside the diagram (a click on a speed does this).
+    // beside the picture (a click on a speed or on a map's cell does this).
     void ShowSettledMotion(const TSweepRequest& request, const TSweepRow& row);
 
 signals:
-    // The sweep's rows are drawn (at its end, or after a cancel).
+    // The sweep's rows or the map's cells are drawn (at the end, or after a cancel).
     void Finished();
 
 protected:
@@ -80,6 +93,9 @@ private:
     QProgressBar* Progress = nullptr;
     TSweepDiagram* Plot = nullptr;
     TChartMenu* Menu = nullptr;
+    QTabBar* ViewChoice = nullptr;  // "Diagram" / "Mapa"
+    TRegimeMapPart* Map = nullptr;
+    QStackedWidget* Plots = nullptr;
     TSettledMotionView* Settled = nullptr;
 
     // The sweep under way: its thread, what it shares with this window, and

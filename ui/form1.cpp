@@ -16,6 +16,7 @@
 #include "runs/number_text.h"
 #include "runs/runs.h"
 #include "scene/mechanism_texts.h"
+#include "sweep/map_request.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/panel_content.h"
@@ -335,11 +336,19 @@ void TForm1::Button5Click(QObject* /*Sender*/)
         if (!AnalysisWindow) {
             TAnalysisHost host;
             host.FieldTexts = [this] { return FieldTexts(); };
-            host.RunWithSpeed = [this](double speed) {
-                // As if typed: the step sequence starts over, then "Vykresli".
+            // As if typed: the step sequence starts over, then "Vykresli".
+            const auto typeSpeed = [this](double speed) {
                 for (std::size_t i = 0; i < ParamFields.size(); ++i)
                     if (ParamFields[i].FloatValue == &TModelParams::TransportVelocity)
                         Edits[i]->setText(QtText(NumberText(speed)));
+            };
+            host.RunWithSpeed = [this, typeSpeed](double speed) {
+                typeSpeed(speed);
+                Button1->click();
+            };
+            host.RunWithCell = [this, typeSpeed](double speed, std::size_t field, double value) {
+                typeSpeed(speed);
+                Edits.at(field)->setText(QtText(TypedValueText(value)));
                 Button1->click();
             };
             host.MessageBox = MessageBox;

@@ -134,13 +134,8 @@ std::optional<TReadout> TSettledMotionChart::ReadoutAt(QPoint pos) const
         WithinReadout(pixelOf(QPointF(*Shown->RestPosition, 0)), at))
         return TReadout{QtText(SettledRestText(*Shown)), around};
     // A phase portrait is not sorted by x: every state is looked at.
-    const std::optional<std::size_t> nearest = NearestWithin(
-        0, Shown->T.size(),
-        [&](std::size_t i) -> std::optional<double> {
-            const TPixelPoint p = pixelOf(PointOf(i));
-            return std::hypot(p.X - at.X, p.Y - at.Y);
-        },
-        ReadoutRadius);
+    const std::optional<std::size_t> nearest =
+        NearestOfAll(Shown->T.size(), [&](std::size_t i) { return pixelOf(PointOf(i)); }, at);
     if (!nearest) return std::nullopt;
     return TReadout{QtText(SettledStateText(*Shown, *nearest)), around};
 }

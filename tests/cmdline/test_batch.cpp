@@ -288,6 +288,20 @@ TEST_F(Batch, AFileIsReplacedAllOrNoneKeepingItsPermissionBits)
     EXPECT_EQ(fs::directory_iterator(Dir / "locked")->path().filename(), "run.txt");
 }
 
+// Standard output on a full disk: the reason, a failing status, and not a word of success.
+TEST_F(Batch, AFullStandardOutputSaysWhyAndFails)
+{
+    TBatchOptions full;
+    full.InChild = [] {
+        const int fd = open("/dev/full", O_WRONLY);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(123);
+    };
+    const TBatchResult result = Run({"run", "--StepCount", "5"}, full);
+    if (result.Status == 123) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "Cannot write to standard output. No space left on device.\n");
+}
+
 // The SIGINT bit of /proc/<pid>/status's caught signals: the program has
 // taken Ctrl+C over.
 bool CatchesInterrupt(pid_t pid)

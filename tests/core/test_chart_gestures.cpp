@@ -136,6 +136,27 @@ TEST(ChartReadoutAlongAnAxis, ReadsTheNearestSpeedWithinTheRadiusTheLaterOfEqual
     EXPECT_EQ(NearestAlongAxis(pixels, 200), std::nullopt);  // nothing drawn there
 }
 
+TEST_F(ChartReadout, APhasePortraitInNoOrderOfXIsReadEveryPointAndTheMarkFirst)
+{
+    // A loop: x goes right, then back left under the same pixels, and off
+    // the plot area (every state of a phase portrait is readable).
+    const std::vector<double> xs{10, 100, 200, 104, 12, 300};
+    const std::vector<double> ys{10, 100, 100, 100, 10, 100};
+    const auto at = [&](TPixelPoint pixel, std::optional<TPixelPoint> mark = std::nullopt) {
+        return ReadTargetOfAll(mark, xs, ys, X, Y, pixel);
+    };
+    const auto pixelOf = [&](std::size_t i) { return TPixelPoint{X.ToPixel(xs[i]), Y.ToPixel(ys[i])}; };
+    EXPECT_EQ(at(pixelOf(3)).Index, 3u);                               // after a point further right
+    EXPECT_EQ(at({pixelOf(1).X + 3, pixelOf(1).Y}).Index, 3u);         // 1 px from 3, 3 px from 1
+    EXPECT_EQ(at({pixelOf(0).X + 1, pixelOf(0).Y}).Index, 4u);         // 1 px from both: the later
+    EXPECT_EQ(at(pixelOf(5)).What, TReadTarget::Point);
+    EXPECT_EQ(at({pixelOf(2).X, pixelOf(2).Y + ReadoutRadius + 0.5}).What, TReadTarget::Nothing);
+    EXPECT_EQ(at(pixelOf(2), TPixelPoint{xs[2] + 5, ys[2]}).What, TReadTarget::Mark);
+    const TReadTarget beside = at(pixelOf(2), TPixelPoint{xs[2] + 7, ys[2]});
+    EXPECT_EQ(beside.What, TReadTarget::Point);
+    EXPECT_EQ(beside.Index, 2u);
+}
+
 TEST_F(ChartReadout, LooksOnlyAtTheStripOfXWithinTheRadius)
 {
     // A read-out looks at a handful of points however many there are.

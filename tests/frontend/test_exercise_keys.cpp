@@ -8,12 +8,12 @@
 
 namespace {
 
-TEST(ExerciseKeys, NameTheFieldsByTheirParametersThenTheSweepInputsAndTheMode)
+TEST(ExerciseKeys, NameTheFieldsByTheirParametersThenTheAnalysisAndTheMapInputs)
 {
     std::string names;
     for (const TExerciseKey& key : ExerciseKeys()) names += std::string(key.Name) + ' ';
     EXPECT_EQ(names, "StepCount StepSize TransportVelocity Mass SpringConstant CoefA CoefB CoefC "
-                     "SweepFrom SweepTo SweepCount SweepSteps SweepMode ");
+                     "SweepFrom SweepTo SweepCount SweepSteps SweepMode SweepView MapParam MapFrom MapTo MapCount ");
     for (const TExerciseKey& key : ExerciseKeys()) {
         ASSERT_EQ(ExerciseKeyNamed(key.Name), &key);
         if (key.Kind == TExerciseKeyKind::Field) {
@@ -21,6 +21,8 @@ TEST(ExerciseKeys, NameTheFieldsByTheirParametersThenTheSweepInputsAndTheMode)
             EXPECT_EQ(ExerciseKeyFilter(key), ParamFields[key.Index].Filter);
         } else if (key.Kind == TExerciseKeyKind::SweepInput) {
             EXPECT_EQ(ExerciseKeyFilter(key), SweepInputs[key.Index].Filter);
+        } else if (key.Kind == TExerciseKeyKind::MapInput) {
+            EXPECT_EQ(ExerciseKeyFilter(key), MapInputs[key.Index].Filter);
         }
     }
     EXPECT_EQ(ExerciseKeyNamed("stepcount"), nullptr);
@@ -41,6 +43,9 @@ TEST(ExerciseKeys, TakeAValueTypableIntoTheFieldUpToTheLongestAFieldCanUse)
         {mass, u"2.5", true}, {mass, u"-1", false}, {from, u"-2", true}, {count, u"-5", false},
         {count, longest, true}, {count, longest + u"1", false}, {from, u"-" + longest, false},
         {*ExerciseKeyNamed("SweepMode"), u"nahor", false},  // a name, not a typed text
+        {*ExerciseKeyNamed("SweepView"), u"Mapa", false}, {*ExerciseKeyNamed("MapParam"), u"CoefA", false},
+        {*ExerciseKeyNamed("MapFrom"), u"-0.5", true}, {*ExerciseKeyNamed("MapTo"), u"1e-3", false},
+        {*ExerciseKeyNamed("MapCount"), u"25", true}, {*ExerciseKeyNamed("MapCount"), u"2.5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ExerciseValueTypable(c.Key, c.Value, u'.'), c.Taken) << c.Key.Name;
 }
@@ -51,7 +56,25 @@ TEST(ExerciseKeys, NameTheModesAsTheAnalysisListsThemOrShort)
         {"od pokoja", 0}, {"nadväzne nahor", 1}, {"nadväzne nadol", 2}, {"pokoj", 0}, {"nahor", 1},
         {"nadol", 2}, {"Nahor", std::nullopt}, {"nadväzne", std::nullopt}, {"", std::nullopt},
     };
-    for (const auto& [value, mode] : cases) EXPECT_EQ(SweepModeNamed(value), mode) << value;
+    for (const auto& [value, mode] : cases) {
+        EXPECT_EQ(SweepModeNamed(value), mode) << value;
+        EXPECT_EQ(ExerciseChoiceNamed(*ExerciseKeyNamed("SweepMode"), value), mode) << value;
+    }
+}
+
+TEST(ExerciseKeys, NameTheViewAndTheMapsParameterAsTheirListsDo)
+{
+    const struct {
+        std::string_view Key, Value;
+        std::optional<int> Choice;
+    } cases[] = {
+        {"SweepView", "Diagram", 0}, {"SweepView", "Mapa", 1}, {"SweepView", "mapa", std::nullopt},
+        {"SweepView", "", std::nullopt}, {"MapParam", "CoefA", 0}, {"MapParam", "CoefB", 1},
+        {"MapParam", "CoefC", 2}, {"MapParam", "SpringConstant", 3}, {"MapParam", "Mass", 4},
+        {"MapParam", "StepSize", std::nullopt}, {"MapParam", "koeficient a", std::nullopt},
+        {"MapFrom", "0.001", std::nullopt},  // typed, not chosen
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExerciseChoiceNamed(*ExerciseKeyNamed(c.Key), c.Value), c.Choice) << c.Key << '=' << c.Value;
 }
 
 }  // namespace

@@ -58,6 +58,26 @@ TEST(ExerciseValues, TheModeTakesItsNamesAndShortFormsOnly)
               "(skrátene pokoj, nahor, nadol)");
 }
 
+// The map's keys fill the map's own inputs and choices, never the sweep's.
+TEST(ExerciseValues, TheMapsKeysGoToTheMapAndItsChoicesTakeTheirOwnNames)
+{
+    const std::vector<TGivenValue> given = {{"MapFrom", "0.001"}, {"MapCount", "40"}, {"SweepView", "Mapa"},
+                                            {"MapParam", "CoefB"}, {"MapTo", "x"}, {"SweepView", "mapa"},
+                                            {"MapParam", "Foo"}};
+    const TExercise exercise = JudgeExercise(given);
+    EXPECT_EQ(exercise.MapTexts, (std::array<std::string, 3>{"0.001", "0.004", "40"}));
+    EXPECT_EQ(exercise.SweepTexts, TExercise::StartSweepInputTexts());
+    EXPECT_EQ(exercise.SweepView, 1);
+    EXPECT_EQ(exercise.MapParam, 1);
+    std::vector<std::string> refused;
+    for (const TRefusal& refusal : exercise.Refused) refused.push_back(RefusalText(refusal));
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "MapTo = x: do poľa „parameter do“ sa taký text nedá napísať",
+                           "SweepView = mapa: pohľad je jeden z „Diagram“, „Mapa“",
+                           "MapParam = Foo: parameter mapy je jeden z CoefA, CoefB, CoefC, SpringConstant, Mass",
+                       }));
+}
+
 TEST(ExerciseValues, ShownValuesHaveTheirControlCharactersWrittenOutAndLongOnesShortened)
 {
     const std::vector<TGivenValue> given = {{"Mass", "1\x1b[2J\u202e"}, {"CoefA", std::string(5000, '7')}};

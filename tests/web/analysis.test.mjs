@@ -17,7 +17,8 @@ const sweepDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver
 const Modes = { 'od pokoja': 0, 'nadväzne nahor': 1, 'nadväzne nadol': 2 };
 const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
 // Files the page loads only when the panel first opens.
-const AnalysisFiles = ['analysis.js', 'diagram.js', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js', 'sweep.js', 'sweep.wasm'];
+const AnalysisFiles = ['analysis.js', 'analysis_plot.js', 'diagram.js', 'map_run.js', 'map_view.js', 'sweep_binding.js',
+  'sweep_pool.js', 'sweep_worker.js', 'sweep.js', 'sweep.wasm'];
 
 // The native engine's output ('csv' or 'texts') for the same texts.
 function nativeSweep(command, mode, fields, sweep) {
@@ -118,7 +119,7 @@ test('Analýza: below Pomoc and after it in the tab order; its panel with the in
   await page.waitForSelector('#Analysis[open]');
   assert.equal(await page.$eval('#Analysis', (d) => d.matches(':modal')), false);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'SweepFrom');
-  assert.deepEqual(await page.$$eval('#Analysis label', (all) => all.map((l) => l.textContent)),
+  assert.deepEqual(await page.$$eval('#Analysis label', (all) => all.filter((l) => l.checkVisibility()).map((l) => l.textContent)),
     ['rýchlosť pásu od [m/s]:', 'rýchlosť pásu do [m/s]:', 'počet rýchlostí:', 'počet krokov na rýchlosť:', 'spôsob:']);
   assert.deepEqual(await Promise.all(InputIds.map((id) => page.inputValue(`#${id}`))), ['1', '30', '200', '100000']);
   assert.deepEqual(await page.$$eval('#SweepMode option', (all) => all.map((o) => o.textContent)), Object.keys(Modes));
@@ -327,7 +328,7 @@ test('the diagram\'s menu as the charts\': right click, menu key, Shift+F10; the
   await page.focus('#Chart1');
   await page.keyboard.press('ContextMenu');
   assert.deepEqual((await shownEntries(page)).map(([entry]) => entry),
-    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPrevious', 'showRestState']);
+    ['copyPicture', 'savePicture', 'savePoints', 'originalView', 'keepPreviousRun', 'showRestState']);
   await page.keyboard.press('Escape');
 
   const named = /^Kde_zacinaju_kmity_x_min_a_x_max_podla_rychlosti_pasu_\d{6}_\d{6}\./;

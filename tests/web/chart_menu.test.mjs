@@ -57,7 +57,7 @@ test('the menu opens by a right click that does not move and by the menu key or 
       await page.keyboard.press(arrow);
       walk.push(await focused(page));
     }
-    assert.deepEqual(walk, ['savePicture', 'savePoints', 'keepPrevious', 'showRestState', 'copyPicture', 'savePicture',
+    assert.deepEqual(walk, ['savePicture', 'savePoints', 'keepPreviousRun', 'showRestState', 'copyPicture', 'savePicture',
       'copyPicture', 'showRestState', 'copyPicture'], key);
     await page.keyboard.press('Tab');
     assert.equal(await menuOpen(page), false);

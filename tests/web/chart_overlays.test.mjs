@@ -30,7 +30,7 @@ test('both entries are in every chart\'s menu, off at start, and apply to all fo
       [['Ponechať predchádzajúci beh', 'false'], ['Zobraziť rovnováhu', 'false']], `Chart${slot}`);
     await page.keyboard.press('Escape');
   }
-  await choose(page, 3, 'keepPrevious');
+  await choose(page, 3, 'keepPreviousRun');
   await choose(page, 4, 'showRestState');
   for (const slot of [1, 2]) {
     await openMenu(page, slot);
@@ -43,7 +43,7 @@ test('both entries are in every chart\'s menu, off at start, and apply to all fo
 
 test('the next Vykresli keeps the run shown as the previous until a third replaces it; Krokuj keeps nothing', async () => {
   const { page } = await session.fresh();
-  await choose(page, 1, 'keepPrevious');
+  await choose(page, 1, 'keepPreviousRun');
   await vykresli(page, { Edit3: '10' });
   for (let slot = 1; slot <= 4; ++slot) {
     const state = await chartState(page, slot);
@@ -74,7 +74,7 @@ test('the next Vykresli keeps the run shown as the previous until a third replac
 
 test('the legend names two differences at most, and a repeated run as such', async () => {
   const { page } = await session.fresh();
-  await choose(page, 2, 'keepPrevious');
+  await choose(page, 2, 'keepPreviousRun');
   await page.click('#Button1');
   await page.click('#Button1');
   assert.equal((await chartState(page, 2)).legend, 'predchádzajúci beh');
@@ -93,14 +93,14 @@ test('switched off, the charts show and save what a page whose entries were neve
   const referenceCsv = (await saveFromMenu(reference.page, 2, 'savePoints')).bytes;
 
   const { page } = await session.fresh();
-  await choose(page, 1, 'keepPrevious');
+  await choose(page, 1, 'keepPreviousRun');
   await choose(page, 1, 'showRestState');
   await vykresli(page, { Edit3: '24' });
   await vykresli(page, { Edit3: '10' });
   assert.equal((await chartState(page, 1)).previousPoints, 500);
   assert.notEqual((await chartState(page, 2)).mark, null);
   assert.notDeepEqual(await chartPixels(page), referencePixels);
-  await choose(page, 3, 'keepPrevious');
+  await choose(page, 3, 'keepPreviousRun');
   await choose(page, 3, 'showRestState');
   for (let slot = 1; slot <= 4; ++slot) {
     const state = await chartState(page, slot);
@@ -117,7 +117,7 @@ test('switched off, the charts show and save what a page whose entries were neve
 
 test('the automatic view takes in both runs; the CSV has the previous run in two more columns, blank below its end', async () => {
   const { page } = await session.fresh();
-  await choose(page, 4, 'keepPrevious');
+  await choose(page, 4, 'keepPreviousRun');
   await vykresli(page, { Edit1: '3' });
   await vykresli(page, { Edit1: '2', Edit3: '-300' });
   const { bytes } = await saveFromMenu(page, 4, 'savePoints');
@@ -198,7 +198,7 @@ test('the rest state is marked where it is, with its verdict, on a table of para
 
 test('with the legend and the mark shown, a step sequence gives the pixels of a whole painting, markers beneath them', { timeout: 60_000 }, async () => {
   const { page } = await session.fresh();
-  await choose(page, 1, 'keepPrevious');
+  await choose(page, 1, 'keepPreviousRun');
   await choose(page, 1, 'showRestState');
   await vykresli(page, { Edit3: '24' });
   await vykresli(page, { Edit3: '10' });

@@ -5,6 +5,7 @@
 // set of field texts as the page must reproduce it.
 //
 //   core_driver numbers OUT
+//   core_driver ticks OUT                   the charts' tick labels of the same values
 //   core_driver logs OUT
 //   core_driver charset OUT
 //   core_driver full OUT F1 ... F8          log of "Vykresli", UTF-8
@@ -128,6 +129,16 @@ void NumberTable(std::string& out)
         out += Outcome([x] { return RoundedNumberText(x); });
         out += '\n';
     }
+}
+
+// The same values as the charts label their ticks (the page takes its labels
+// from the core; the window's QCustomPlot writes them alike).
+void TickTable(std::string& out)
+{
+    std::vector<double> values(std::begin(HardValues), std::end(HardValues));
+    const std::vector<double> generated = GeneratedValues();
+    values.insert(values.end(), generated.begin(), generated.end());
+    for (const double x : values) out += Hex(x) + '\t' + TickLabel(x) + '\n';
 }
 
 TFieldTexts Fields(char** texts)
@@ -305,7 +316,7 @@ bool Write(const char* path, const std::string& bytes)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: core_driver numbers|logs|charset|full|full1250|steps|help|csv|rest|box OUT [...]\n");
+        std::fprintf(stderr, "usage: core_driver numbers|ticks|logs|charset|full|full1250|steps|help|csv|rest|box OUT [...]\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -314,6 +325,8 @@ int main(int argc, char** argv)
     ResetToStartValues();
     if (command == "numbers") {
         NumberTable(out);
+    } else if (command == "ticks") {
+        TickTable(out);
     } else if (command == "logs") {
         Logs(out);
     } else if (command == "charset") {

@@ -1,5 +1,5 @@
 // The core compiled to WebAssembly prints what the native core prints: number
-// texts of hard values, whole logs with their chart points (full runs and step
+// texts and tick labels of hard values, whole logs with their chart points (full runs and step
 // sequences, faults included), the Windows-1250 bytes of every character.
 // Both builds run here, in this test run.
 import assert from 'node:assert/strict';
@@ -15,6 +15,7 @@ function firstDifference(a, b) {
 
 for (const [what, command] of [
   ['number texts of hard and generated values', 'numbers'],
+  ['tick labels of the same values', 'ticks'],
   ['logs and chart points of full runs and step sequences', 'logs'],
   ['Windows-1250 bytes of every character', 'charset'],
   ['the help text', 'help'],

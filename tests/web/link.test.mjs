@@ -9,7 +9,7 @@ const session = browserForTests();
 
 const Head = 'Niektoré hodnoty z odkazu sa nepoužili:';
 const Keys = 'Kľúče odkazu: StepCount, StepSize, TransportVelocity, Mass, SpringConstant, CoefA, CoefB, CoefC, ' +
-  'SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode';
+  'SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode, SweepView, MapParam, MapFrom, MapTo, MapCount';
 
 // The page opened at `query`, started.
 async function openAt(query) {
@@ -214,6 +214,49 @@ test('the analysis panel\'s inputs and mode from the link when it opens, refused
     assert.equal(await notice(shortened), null);
     await shortened.close();
   }
+});
+
+test('the map\'s view, parameter and inputs from the link when the panel opens, refused ones named; its edits in the address', async () => {
+  const { page, errors } = await openAt('?SweepView=Mapa&MapParam=Mass&MapFrom=0.000001&MapTo=0.00001&MapCount=10&SweepCount=40');
+  const search = () => page.evaluate(() => decodeURIComponent(location.search));
+  await page.click('#Button5');
+  await page.waitForSelector('#Analysis[open]');
+  const mapState = () => page.evaluate(() => ({
+    view: document.getElementById('Analysis').dataset.view,
+    tab: document.getElementById('ViewMap').getAttribute('aria-selected'),
+    param: document.getElementById('MapParam').selectedIndex,
+    inputs: ['MapFrom', 'MapTo', 'MapCount'].map((id) => document.getElementById(id).value),
+    shown: !document.querySelector('.map-inputs').hidden,
+    hint: document.getElementById('MapFrom').dataset.hint,
+  }));
+  const state = await mapState();
+  assert.deepEqual({ ...state, hint: undefined }, { view: '1', tab: 'true', param: 4, inputs: ['0.000001', '0.00001', '10'], shown: true, hint: undefined });
+  // The hints follow the parameter the link chose: the mass's interval, not a's.
+  await page.selectOption('#MapParam', { index: 0 });
+  assert.notEqual(await page.$eval('#MapFrom', (input) => input.dataset.hint), state.hint);
+  assert.equal(await notice(page), null);
+  // Edits follow into the address: a (the first) leaves MapParam out, "Diagram" leaves SweepView out.
+  assert.equal(await search(), '?SweepCount=40&SweepView=Mapa&MapFrom=0.000001&MapTo=0.00001&MapCount=10');
+  await page.selectOption('#MapParam', { index: 3 });
+  await typeInto(page, 'MapCount', '12');
+  assert.equal(await search(), '?SweepCount=40&SweepView=Mapa&MapParam=SpringConstant&MapFrom=0.000001&MapTo=0.00001&MapCount=12');
+  await page.click('#ViewDiagram');
+  assert.equal(await search(), '?SweepCount=40&MapParam=SpringConstant&MapFrom=0.000001&MapTo=0.00001&MapCount=12');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  const refused = await openAt('?SweepView=mapa&MapParam=koeficient%20b&MapCount=2.5&MapTo=1e-3');
+  await refused.page.click('#Button5');
+  await refused.page.waitForSelector('#Analysis[open]');
+  assert.equal(await notice(refused.page), [Head,
+    'SweepView = mapa: pohľad je jeden z „Diagram“, „Mapa“, ostáva „Diagram“',
+    'MapParam = koeficient b: parameter je jeden z „CoefA“, „CoefB“, „CoefC“, „SpringConstant“, „Mass“, ostáva „CoefA“',
+    'MapTo = 1e-3: do poľa „parameter do“ sa taký text nedá napísať, ostáva 0.004',
+    'MapCount = 2.5: do poľa „počet hodnôt parametra“ sa taký text nedá napísať, ostáva 25'].join('\n'));
+  assert.equal(await refused.page.$eval('#Analysis', (d) => d.dataset.view), '0');
+  assert.equal(await refused.page.$eval('#MapParam', (select) => select.selectedIndex), 0);
+  assert.deepEqual(refused.errors, []);
+  await refused.page.close();
 });
 
 // The notice's texts that came from the link: each in a <bdi>, none with an isolating character.

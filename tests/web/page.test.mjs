@@ -76,15 +76,16 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 800 && document.documentElement.scrollHeight <= 600));
   // Everything the page loads comes from its own folder, which holds nothing
   // else; what it loads at start is under 400 KB in all. The analysis
-  // panel's files (analysis.test.mjs) wait until it first opens. The service
+  // panel's files (analysis.test.mjs) wait until it first opens, the charts'
+  // save box and SVG writer until a chart is first saved. The service
   // worker, the manifest and its icons (offline.test.mjs) are the browser's to
   // ask for, in its own time.
   const files = fs.readdirSync(pageDir);
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
-    ['analysis.js', 'chart_svg.js', 'diagram.js', 'index.html', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js',
-      'sweep_pool.js', 'sweep_worker.js']);
+    ['analysis.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js', 'index.html', 'settled.js',
+      'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);

@@ -184,6 +184,11 @@ test('the part\'s charts: read-out, keys as the diagram\'s, Tab through the pane
   await page.mouse.move(box.x + left + ((3.981 - x0) * width) / (x1 - x0), box.y + top + height - ((0 - y0) * height) / (y1 - y0));
   await page.waitForSelector('#Readout:not([hidden])');
   assert.equal(await page.textContent('#Readout'), 'x* = 3.981');
+  // A state a third of the way round the portrait, which is in no order of x.
+  const states = nativeMotion(StartTexts, Sweep, 5).toString().split('\r\n').slice(1, -1).map((row) => row.split(',').map(Number));
+  const [, sx, sv] = states[Math.floor(states.length / 3)];
+  await page.mouse.move(box.x + left + ((sx - x0) * width) / (x1 - x0), box.y + top + height - ((sv - y0) * height) / (y1 - y0));
+  await page.waitForFunction(() => /^t = .*, (kĺže|unášaná pásom)$/.test(document.getElementById('Readout').textContent));
 
   await page.focus('#SettledPhase');
   await page.keyboard.press('Shift+F10');

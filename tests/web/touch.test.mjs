@@ -1,7 +1,8 @@
 // The page on a touch screen, with real touch input (DevTools'
 // Input.dispatchTouchEvent): one finger zooms and un-zooms as the left
 // mouse button does, two fingers pan as the right button does, a long press
-// opens the chart's menu, a resting finger reads out; the fields and buttons
+// opens the chart's menu, a resting finger reads out (the charts, the
+// analysis diagram and the regime map alike); the fields and buttons
 // are at least 24 x 24 CSS pixels as shown, apart and reachable, on every
 // screen of screens.test.mjs.
 import assert from 'node:assert/strict';
@@ -213,6 +214,56 @@ test('the analysis diagram answers the same touches: one finger zooms, a long pr
     await page.keyboard.press('Escape');
     await page.tap('#Diagram', { position: { x: (left + 0.5 * width) * scale, y: (top + 0.5 * height) * scale } });
     await page.waitForFunction(() => document.getElementById('Memo1').value !== '');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+test('the regime map answers them too: one finger zooms, a long press opens the menu and names no cell, a tap types its cell, runs and shows its settled motion',
+  { timeout: 120_000 }, async () => {
+    const { page, errors } = await openPage(browser.context, server.url);
+    await page.setViewportSize({ width: 1024, height: 768 });
+    await viewportIs(page, 1024);
+    const cdp = await browser.context.newCDPSession(page);
+    const touch = (type, fingers) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: fingers.map((p, id) => ({ x: p.x, y: p.y, id })),
+    });
+    await page.tap('#Button5');
+    await page.waitForSelector('#Analysis[open]');
+    await page.tap('#ViewMap');
+    // A small map: 8 speeds 5 ... 26 over 4 values of a, 2000 steps each.
+    for (const [id, text] of [['SweepFrom', '5'], ['SweepTo', '26'], ['SweepCount', '8'], ['SweepSteps', '2000'], ['MapCount', '4']]) {
+      await page.fill(`#${id}`, text);
+    }
+    await page.tap('#SweepStart');
+    await page.waitForFunction(() => document.getElementById('Analysis').dataset.maps === '1', null, { timeout: 90_000 });
+    const box = await page.locator('#Map').boundingBox();
+    const scale = box.width / (await page.$eval('#Map', (c) => parseFloat(c.style.width)));
+    const [left, top, width, height] = (await page.$eval('#Map', (c) => c.dataset.plot)).split(' ').map(Number);
+    const at = (fx, fy) => ({ x: box.x + (left + fx * width) * scale, y: box.y + (top + fy * height) * scale });
+    const mapAuto = () => page.$eval('#Map', (c) => c.dataset.auto === 'true');
+
+    await fingerDrag(touch, [at(0.2, 0.2)], [at(0.6, 0.7)]);
+    assert.equal(await mapAuto(), false);
+    await fingerDrag(touch, [at(0.6, 0.7)], [at(0.2, 0.2)]);
+    assert.equal(await mapAuto(), true);
+
+    await touch('touchStart', [at(0.5, 0.5)]);
+    await page.waitForTimeout(650);
+    await touch('touchEnd', []);
+    assert.equal(await menuOpen(page), true);
+    await page.waitForTimeout(200);
+    assert.equal(await page.$eval('#Memo1', (memo) => memo.value), '');
+    await page.keyboard.press('Escape');
+    const fields = () => Promise.all(['#Edit3', '#Edit6'].map((id) => page.inputValue(id)));
+    const before = await fields();
+    await page.tap('#Map', { position: { x: (left + 0.45 * width) * scale, y: (top + 0.45 * height) * scale } });
+    await page.waitForFunction(() => document.getElementById('Memo1').value !== '');
+    const after = await fields();
+    assert.notEqual(after[0], before[0]);  // the cell's speed and value, not the start texts
+    assert.notEqual(after[1], before[1]);
+    // Its settled motion beside the map, at the cell's speed.
+    assert.equal(await page.$eval('#SettledMotion', (s) => !s.hidden), true);
+    assert.ok((await page.textContent('#SettledHeading')).endsWith(`${after[0]} m/s`));
     assert.deepEqual(errors, []);
     await page.close();
   });

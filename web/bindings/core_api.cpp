@@ -2,8 +2,9 @@
 // it passes its texts (the fields, the end of the output area, or the whole
 // area to be saved) through the input area and reads what the ports received
 // from one result record, so no call crosses between JavaScript and
-// WebAssembly per line or per point. At start it reads the tables of fields
-// and charts and the record's layout (core_binding.js on the page's side).
+// WebAssembly per line or per point. At start it reads the tables of fields,
+// charts and controls and the record's layout (core_binding.js on the page's
+// side); the charts' rules are in chart_rules_api.cpp.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -201,7 +202,8 @@ extern "C" {
 
 // Start-up: the decimal separator and the parameters the fields show.
 // Returns, as JSON, what the page is built from: the fields in field order,
-// the charts in slot order with their sizes and thresholds, the keys of an
+// the charts in slot order with their sizes, thresholds, look, menu and file
+// formats, the buttons and the other controls' tab stops, the keys of an
 // exercise link, and the layout of the result record.
 EMSCRIPTEN_KEEPALIVE const char* StartUp()
 {
@@ -209,7 +211,8 @@ EMSCRIPTEN_KEEPALIVE const char* StartUp()
     ResetToStartValues();
     Shown = CurrentParams();
     static std::string json;
-    json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"exerciseKeys\":" + ExerciseKeysJson() +
+    json = "{\"fields\":" + FieldsJson() + ",\"charts\":" + ChartsJson() + ",\"controls\":" + ControlsJson() +
+           ",\"exerciseKeys\":" + ExerciseKeysJson() +
            ",\"resultLayout\":" + ResultLayoutJson() + "}";
     return json.c_str();
 }
@@ -243,27 +246,6 @@ EMSCRIPTEN_KEEPALIVE const TClickResult* LogFileBytes()
     Result.LogText = Output.data();
     Result.LogTextLength = std::int32_t(Output.size());
     return &Result;
-}
-
-// The automatic range of an axis of `pixels` pixels for points from `lo` to
-// `hi` (model/chart_table.h): two doubles, lower and upper.
-EMSCRIPTEN_KEEPALIVE const double* FitAxisRange(std::int32_t anyPoints, double lo, double hi, std::int32_t pixels)
-{
-    static std::array<double, 2> range;
-    const TAxisRange fitted = FitRange(anyPoints != 0, lo, hi, pixels);
-    range = {fitted.Lower, fitted.Upper};
-    return range.data();
-}
-
-// What a left drag of dx, dy pixels does: 0 nothing, 1 zoom, 2 un-zoom.
-EMSCRIPTEN_KEEPALIVE std::int32_t ZoomDragKind(std::int32_t dx, std::int32_t dy)
-{
-    switch (ClassifyZoomDrag(dx, dy)) {
-    case TZoomDrag::Nothing: return 0;
-    case TZoomDrag::Zoom: return 1;
-    case TZoomDrag::UnZoom: return 2;
-    }
-    return 0;
 }
 
 // A box's text shortened in the middle, as the window shortens a box's text
@@ -347,12 +329,15 @@ EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseValueTaken(std::int32_t key)
     return ExerciseValueTypable(keys[std::size_t(key)], InputUtf16(), separator);
 }
 
-// The sweep mode a link's value names: input area = the value (a text);
-// returns the mode's place in the analysis' list, or -1.
-EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseSweepMode()
+// What a link's value names for key `key` (of ExerciseKeys: the sweep's
+// mode, the view or the map's parameter): input area = the value (a text);
+// returns its place in its list, or -1.
+EMSCRIPTEN_KEEPALIVE std::int32_t ExerciseChoice(std::int32_t key)
 {
+    const std::vector<TExerciseKey>& keys = ExerciseKeys();
+    if (key < 0 || key >= std::int32_t(keys.size())) return -1;
     TInputReader reader;
-    return SweepModeNamed(reader.Text()).value_or(-1);
+    return ExerciseChoiceNamed(keys[std::size_t(key)], reader.Text()).value_or(-1);
 }
 
 }  // extern "C"

@@ -44,6 +44,17 @@ void CloseJson(std::string& json, char close)
     json += close;
 }
 
+void AppendJsonObject(std::string& json, std::initializer_list<TJsonMember> members)
+{
+    json += '{';
+    for (const TJsonMember& member : members) {
+        if (member.Text) AppendJsonText(json, member.Name, std::string_view(member.Text, member.TextLength));
+        else AppendJsonNumber(json, member.Name, member.Number);
+    }
+    CloseJson(json, '}');
+    json += ',';
+}
+
 std::string ColourText(std::uint32_t colour)
 {
     std::string text = "#";

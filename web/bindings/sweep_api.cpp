@@ -23,51 +23,28 @@
 #include "runs/number_text.h"
 #include "sweep/diagram_table.h"
 #include "sweep/lanes.h"
+#include "sweep/mark_curves.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_csv.h"
 #include "sweep/sweep_marks.h"
 #include "sweep/sweep_texts.h"
 #include "web/bindings/binding_io.h"
 #include "web/bindings/json_text.h"
-#include "web/bindings/sweep_input.h"
+#include "web/bindings/map_api.h"
+#include "web/bindings/sweep_rows.h"
 
 namespace {
 
-// A row as the page holds it: speed, x_min, x_max, w_max, A1, A2, the state
-// after the last step, and the regime's number (TSweepRegime).
-constexpr std::size_t RowDoubles = 9;
-
-std::vector<double> Numbers;
 std::vector<TSweepRow> Rows;  // of the last part run here
 std::optional<TSweepRequest> Request;  // the last request that passed the checks
 std::optional<TSweepRequest> Continued;  // the continued sweep under way in this worker ...
 TContinuedState ContinuedAt;              // ... and where it stands
 
-// The lane-steps of the part or stretch under way, for the module's onProgress.
-EM_JS(void, ReportProgress, (double laneSteps), {
-    const report = Module['onProgress'];
-    if (report) report(laneSteps);
-});
-
-TSweepControl Control;  // of the part or stretch under way: its progress
-
-void StartControl()
-{
-    Control.LaneStepsDone = 0;
-    Control.SpeedsDone = 0;
-    Control.AfterChunk = [](const TSweepControl& control) { ReportProgress(double(control.LaneStepsDone.load())); };
-}
-
 // Rows into Numbers, RowDoubles each, for PartRows; their count.
 std::int32_t PackRows()
 {
-    Numbers.assign(Rows.size() * RowDoubles, 0);
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        const TSweepRow& r = Rows[i];
-        const double values[RowDoubles] = {r.Speed, r.XMin, r.XMax, r.WMax, r.A1, r.A2, r.EndX, r.EndV,
-                                           double(static_cast<int>(r.Regime))};
-        std::copy(values, values + RowDoubles, &Numbers[i * RowDoubles]);
-    }
+    Numbers.clear();
+    for (const TSweepRow& row : Rows) AppendRowNumbers(Numbers, row);
     return std::int32_t(Rows.size());
 }
 
@@ -76,17 +53,7 @@ std::int32_t PackRows()
 std::vector<TSweepRow> ReadRows(TInputReader& reader)
 {
     std::vector<TSweepRow> rows(reader.Word());
-    for (TSweepRow& row : rows) {
-        row.Speed = reader.Number();
-        row.XMin = reader.Number();
-        row.XMax = reader.Number();
-        row.WMax = reader.Number();
-        row.A1 = reader.Number();
-        row.A2 = reader.Number();
-        row.EndX = reader.Number();
-        row.EndV = reader.Number();
-        row.Regime = static_cast<TSweepRegime>(reader.Number());
-    }
+    for (TSweepRow& row : rows) row = ReadRowNumbers(reader);
     for (TSweepRow& row : rows) row.Message = reader.Text();
     return rows;
 }
@@ -137,6 +104,7 @@ std::string TablesJson()
     AppendMark(json, "stickSlip", MarkStickSlipLegend, StickSlipColour);
     CloseJson(json, '}');
     json += ',';
+    AppendMapTables(json);
     AppendJsonText(json, "modeLabel", SweepModeLabel);
     AppendJsonText(json, "title", DiagramTitle);
     AppendJsonText(json, "axisSpeed", SweepAxisSpeed);
@@ -227,16 +195,12 @@ EMSCRIPTEN_KEEPALIVE const double* MarkCurves()
     const double from = Request->Settings.From, to = Request->Settings.To;
     Numbers[0] = InstabilitySpeed(params).value_or(nan);
     Numbers[1] = StickSlipSpeed(params).value_or(nan);
-    for (int i = 0; i < MarkCurvePoints; ++i) {
-        // The speeds at which the desktop's diagram draws its curves.
-        const double v0 = from + (to - from) * i / (MarkCurvePoints - 1);
-        const std::optional<double> x = EquilibriumPosition(params, v0);
-        const std::optional<double> a = x ? AveragedAmplitude(params, v0) : std::nullopt;
-        double* point = &Numbers[2 + 4 * std::size_t(i)];
-        point[0] = v0;
-        point[1] = x ? *x : nan;
-        point[2] = a ? *x + *a : nan;
-        point[3] = a ? *x - *a : nan;
+    std::size_t at = 2;
+    for (const TMarkCurvePoint& point : MarkCurves(params, from, to)) {  // where the window draws them too
+        Numbers[at++] = point.Speed;
+        Numbers[at++] = point.Equilibrium;
+        Numbers[at++] = point.Above;
+        Numbers[at++] = point.Below;
     }
     return Numbers.data();
 }
@@ -254,8 +218,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t RunPart(std::int32_t mode, std::int32_t first,
             Output = LastShown(box);
             return -1;
         }
-        StartControl();
-        Rows = RunSweepPart(*request, std::size_t(std::max(first, 0)), std::size_t(std::max(last, 0)), &Control);
+        Rows = RunSweepPart(*request, std::size_t(std::max(first, 0)), std::size_t(std::max(last, 0)), &StartControl());
     } catch (const std::exception& e) {
         Output = ErrorBoxTextOf(&e);
         return -1;
@@ -287,8 +250,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t RunStretch(std::int32_t count)
 {
     Rows.clear();
     if (Continued) {
-        StartControl();
-        Rows = RunContinuedStretch(*Continued, ContinuedAt, std::size_t(std::max(count, 0)), &Control);
+        Rows = RunContinuedStretch(*Continued, ContinuedAt, std::size_t(std::max(count, 0)), &StartControl());
     }
     return PackRows();
 }

@@ -4,11 +4,12 @@
 // labels, and the mapping between values and pixels. Beneath the points a
 // chart can show a previous run's in grey with a legend naming how it
 // differs, and over them one marked point with its label. Its painting (with
-// the picture it keeps) is in chart_paint.js, its SVG in chart_svg.js, its
+// the picture it keeps) is in chart_paint.js, its SVG in chart_svg.js (loaded
+// when first saved), its
 // read-out in chart_readout.js and its gestures in chart_gestures.js.
 import { Look, blankPicture, drawChart, paintChart, pixelOf } from './chart_paint.js';
 import { readoutAt } from './chart_readout.js';
-import { tickLabel, ticks } from './chart_ticks.js';
+import { ticks } from './chart_ticks.js';
 
 const Top = 41;      // px above the plot area: the title
 const Bottom = 24;   // px below it: the x tick labels
@@ -134,14 +135,14 @@ export class Chart {
     const height = this.height - Top - Bottom;
     if (this.auto) this.view.y = this.fitAll(this.shownValues('y'), height);
     const yTicks = ticks(this.view.y, height, 50);
-    const yLabels = yTicks.map(tickLabel);
+    const yLabels = this.core.tickLabels(yTicks);
     ctx.font = this.tickFont;
     const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
     const left = Math.ceil(10 + labelWidth + 8);
     this.plot = { left, top: Top, width: this.width - left - Right, height };
     if (this.auto) this.view.x = this.fitAll(this.shownValues('x'), this.plot.width);
     const xTicks = ticks(this.view.x, this.plot.width, 60);
-    return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+    return { xTicks, yTicks, xLabels: this.core.tickLabels(xTicks), yLabels };
   }
 
   // Where the ticks of a layout are drawn: whole CSS pixels across the x
@@ -171,6 +172,18 @@ export class Chart {
     return view.y[0] + ((plot.top + plot.height - p) * (view.y[1] - view.y[0])) / plot.height;
   }
 
+  // The axes and the plot area as the core's rules take them
+  // (model/chart_pixels.h): scales [lower, upper, origin, length] and boxes
+  // [left, top, right, bottom], edges included, in CSS pixels.
+  xScale() { return [...this.view.x, this.plot.left, this.plot.width]; }
+
+  yScale() { return [...this.view.y, this.plot.top + this.plot.height, -this.plot.height]; }
+
+  plotBox() {
+    const { left, top, width, height } = this.plot;
+    return [left, top, left + width, top + height];
+  }
+
   // The mark's centre in CSS pixels, on a pixel's centre as the markers' are.
   markCentre() {
     return { x: Math.round(this.px(this.mark.x)) + 0.5, y: Math.round(this.py(this.mark.y)) + 0.5 };
@@ -198,17 +211,9 @@ export class Chart {
     return p.x >= plot.left && p.x <= plot.left + plot.width && p.y >= plot.top && p.y <= plot.top + plot.height;
   }
 
-  // On the plot area, on an axis or its labels; not on the title.
-  startsZoom(p) {
-    const { plot } = this;
-    const t = this.table.axisTolerance;
-    const right = plot.left + plot.width;
-    const bottom = plot.top + plot.height;
-    if (p.x >= plot.left - t && p.x <= right + t && p.y >= plot.top - t && p.y <= bottom + t) return true;
-    const leftStrip = p.x < plot.left && p.y >= plot.top - t && p.y <= bottom + t;
-    const bottomStrip = p.y > bottom && p.x >= plot.left - t && p.x <= right + t;
-    return leftStrip || bottomStrip;
-  }
+  // On the plot area, on an axis or its labels; not on the title (the
+  // core's rule, the canvas the axes' area).
+  startsZoom(p) { return this.core.startsZoom(this.plotBox(), [0, 0, this.width, this.height], p); }
 
   // The whole picture onto `ctx`, whose transform maps CSS pixels to device
   // pixels at `ratio`; `image`, of the canvas' size, takes the plot area.

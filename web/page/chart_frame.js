@@ -1,15 +1,20 @@
-// The frame the analysis panel's charts share (the diagram, diagram.js, and
-// the settled motion's two charts, settled.js): the title above, the plot
-// area with its dotted grid, the frame, ticks and tick labels, an axis title
-// below and one to the left, and room for a legend at the bottom. Each chart
-// paints its own content between paintBackdrop and paintAxes.
+// The frame the analysis panel's charts share (the diagram and the regime
+// map, analysis_plot.js, and the settled motion's two charts,
+// settled_chart.js): the title above, the plot area with its dotted grid, the
+// frame, ticks and tick labels, an axis title below and one to the left, and
+// room for a legend at the bottom; the pens they draw with. Each chart paints
+// its own content between paintBackdrop and paintAxes.
 import { Look } from './chart_paint.js';
-import { tickLabel, ticks } from './chart_ticks.js';
+import { ticks } from './chart_ticks.js';
 
 const Top = 36;         // px above the plot area: the title
 export const AxisBelow = 40;  // px below it: the x tick labels and the axis title
 const AxisLeft = 22;    // px left of the y tick labels: the axis title
 const Right = 14;
+
+export const PenWidth = 1.5;
+export const Dashed = [6, 3];              // Qt's dash line at the pen's width
+export const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 
 // A point the canvas can take, however far off a deeply zoomed view it lies.
 export const clamp = (p) => Math.max(-1e6, Math.min(1e6, p));
@@ -21,14 +26,14 @@ export function frameLayout(chart, ctx, legendHeight, xLists, yLists) {
   const height = chart.height - Top - AxisBelow - legendHeight;
   if (chart.auto) chart.view.y = chart.fitAll(yLists, height);
   const yTicks = ticks(chart.view.y, height, 50);
-  const yLabels = yTicks.map(tickLabel);
+  const yLabels = chart.core.tickLabels(yTicks);
   ctx.font = chart.tickFont;
   const labelWidth = Math.max(6, ...yLabels.map((text) => ctx.measureText(text).width));
   const left = Math.ceil(AxisLeft + labelWidth + 8);
   chart.plot = { left, top: Top, width: chart.width - left - Right, height };
   if (chart.auto) chart.view.x = chart.fitAll(xLists, chart.plot.width);
   const xTicks = ticks(chart.view.x, chart.plot.width, 60);
-  return { xTicks, yTicks, xLabels: xTicks.map(tickLabel), yLabels };
+  return { xTicks, yTicks, xLabels: chart.core.tickLabels(xTicks), yLabels };
 }
 
 // White, the title and the dotted grid, as in the charts.
@@ -51,6 +56,16 @@ export function paintBackdrop(chart, ctx, { xTicks, yTicks }) {
   for (const v of yTicks) ctx.moveTo(left, Math.round(chart.py(v)) + 0.5), ctx.lineTo(left + width, Math.round(chart.py(v)) + 0.5);
   ctx.stroke();
   ctx.setLineDash([]);
+}
+
+// What follows is drawn within the plot area (and its frame's line), until
+// the caller's ctx.restore().
+export function clipToPlot(chart, ctx) {
+  const { left, top, width, height } = chart.plot;
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(left, top, width + 1, height + 1);
+  ctx.clip();
 }
 
 // The frame, the ticks, their labels and the two axis titles.

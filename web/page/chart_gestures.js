@@ -51,10 +51,10 @@ export function attachDragGestures(chart) {
       return;
     }
     if (p.x === drag.start.x && p.y === drag.start.y && chart.auto) return;
-    const { plot } = chart;
-    const dx = ((drag.start.x - p.x) * (drag.x[1] - drag.x[0])) / plot.width;
-    const dy = ((p.y - drag.start.y) * (drag.y[1] - drag.y[0])) / plot.height;
-    chart.setView([drag.x[0] + dx, drag.x[1] + dx], [drag.y[0] + dy, drag.y[1] + dy]);
+    const { plot, core } = chart;
+    // The value grabbed stays under the pointer (the core's rule; y grows upwards).
+    chart.setView(core.pannedRange(drag.x, plot.width, drag.start.x, p.x),
+      core.pannedRange(drag.y, -plot.height, drag.start.y, p.y));
   }
 
   canvas.addEventListener('pointerdown', (event) => {

@@ -3,81 +3,35 @@
 // context-menu key or Shift+F10 on a focused chart. Escape un-zooms a focused
 // chart, and the pointer (or a finger) resting near a point shows its values
 // after the hints' delay. One menu serves the four charts; it watches them
-// from outside, so their zoom and pan stay as they are.
+// from outside, so their zoom and pan stay as they are. Its entries, the
+// timing, the formats offered, the names proposed and the PNG's scale are the
+// core's, as the window's.
 import { showBox } from './boxes.js';
 import { ClickDistance } from './chart_gestures.js';
-import { download, stampOf } from './downloads.js';
-
-const ReadoutDelay = 250;      // ms the pointer rests before the read-out shows, as a hint does
-const ReadoutDuration = 4000;  // ms it stays
-const PngRatio = 2;            // "Uložiť graf ako…" writes a PNG of this many pixels per chart pixel
-
-const PictureFormats = [
-  { filter: 'Obrázok PNG (*.png)', extension: 'png' },
-  { filter: 'Obrázok SVG (*.svg)', extension: 'svg' },
-];
-const PointFormats = [{ filter: 'Súbor CSV (*.csv)', extension: 'csv' }];
 
 const CopyFailed = 'Obrázok grafu sa nepodarilo skopírovať do schránky.';
 
-// The title in letters, digits, '-' and '_' alone, diacritics dropped, as the
-// window names a chart's files: "f() vs. rýchlosť" gives "f_vs_rychlost".
-export function fileNameSafe(title) {
-  const safe = title.normalize('NFD').replace(/\p{Mn}/gu, '').replace(/[^A-Za-z0-9-]+/g, '_').replace(/^_+|_+$/g, '');
-  return safe || 'graf';
-}
+// An entry's name in the page ("copyPicture") from the core's ("CopyPicture").
+const entryName = (row) => row.name[0].toLowerCase() + row.name.slice(1);
 
 // Whether the browser lets the page put a picture onto the clipboard.
 const canCopyPictures = () =>
   window.isSecureContext && typeof ClipboardItem === 'function' && typeof navigator.clipboard?.write === 'function';
 
-// The save box: asks for a file name and one of `formats`, proposing
-// `base`.<the first format's extension>. Resolves to { name, extension }, or
-// null when cancelled. As in the window, a name that ends in an offered
-// extension takes that format; any other gets the selected format's extension.
-function askForFile(caption, base, formats) {
-  const dialog = document.getElementById('SaveBox');
-  const form = dialog.querySelector('form');
-  const name = form.elements.name;
-  const format = form.elements.format;
-  const offered = (text) => formats.find((f) => text.toLowerCase().endsWith(`.${f.extension}`));
-  dialog.querySelector('.caption').textContent = caption;
-  format.replaceChildren(...formats.map((f) => new Option(f.filter, f.extension)));
-  name.value = `${base}.${formats[0].extension}`;
-  format.onchange = () => {
-    const named = offered(name.value);
-    if (named) name.value = name.value.slice(0, -named.extension.length) + format.value;
-  };
-  dialog.returnValue = '';
-  const back = document.activeElement;
-  return new Promise((resolve) => {
-    dialog.addEventListener('close', () => {
-      back?.focus();
-      if (dialog.returnValue !== 'save') return resolve(null);
-      const text = name.value.trim();
-      const named = offered(text);
-      resolve(named ? { name: text, extension: named.extension } : { name: `${text}.${format.value}`, extension: format.value });
-    }, { once: true });
-    dialog.showModal();
-    name.focus();
-    name.setSelectionRange(0, name.value.length - formats[0].extension.length - 1);
-  });
-}
-
 class ChartMenu {
   constructor(element, overlays, core, shorten) {
     Object.assign(this, { element, overlays, core, shorten });
     this.chart = null;  // whose menu is open
-    this.entries = Object.fromEntries([...element.querySelectorAll('[data-entry]')].map((item) => [item.dataset.entry, item]));
+    this.entries = ChartMenu.build(element, core.charts.menu);
     this.actions = {
       copyPicture: (chart) => this.copyPicture(chart),
-      savePicture: (chart) => this.savePicture(chart),
-      savePoints: (chart) => this.savePoints(chart),
+      savePicture: (chart) => this.save('savePicture', chart),
+      savePoints: (chart) => this.save('savePoints', chart),
       originalView: (chart) => {
         chart.resetView();
         chart.draw();
       },
-      keepPrevious: () => overlays.setKeepPrevious(!overlays.keepPrevious),
+      keepPreviousRun: () => overlays.setKeepPrevious(!overlays.keepPrevious),
       showRestState: () => overlays.setShowRestState(!overlays.showRestState),
     };
     element.addEventListener('keydown', (event) => this.key(event));
@@ -96,6 +50,30 @@ class ChartMenu {
     for (const type of ['blur', 'resize']) window.addEventListener(type, () => this.isOpen && this.close(false));
   }
 
+  // The entries of the core's `rows` in `element`, the checkable ones after a
+  // separator; returns them by their names.
+  static build(element, rows) {
+    const entries = {};
+    const children = [];
+    for (const row of rows) {
+      if (row.checkable && !children.some((child) => child.getAttribute('role') === 'menuitemcheckbox')) {
+        const separator = document.createElement('div');
+        separator.setAttribute('role', 'separator');
+        children.push(separator);
+      }
+      const item = document.createElement('div');
+      item.setAttribute('role', row.checkable ? 'menuitemcheckbox' : 'menuitem');
+      item.tabIndex = -1;
+      item.dataset.entry = entryName(row);
+      if (row.checkable) item.setAttribute('aria-checked', 'false');
+      item.textContent = row.text;
+      entries[item.dataset.entry] = item;
+      children.push(item);
+    }
+    element.replaceChildren(...children);
+    return entries;
+  }
+
   get isOpen() { return !this.element.hidden; }
 
   // Opens the menu of `chart` at page pixel (x, y); from the keyboard with
@@ -106,7 +84,7 @@ class ChartMenu {
     const { entries, overlays, element } = this;
     entries.copyPicture.setAttribute('aria-disabled', String(!canCopyPictures()));
     entries.originalView.setAttribute('aria-disabled', String(chart.auto));
-    entries.keepPrevious.setAttribute('aria-checked', String(overlays.keepPrevious));
+    entries.keepPreviousRun.setAttribute('aria-checked', String(overlays.keepPrevious));
     entries.showRestState.setAttribute('aria-checked', String(overlays.showRestState));
     // The analysis diagram's menu, as the window's, has no checkable entries.
     for (const item of element.querySelectorAll('[role="menuitemcheckbox"], [role="separator"]')) item.hidden = chart.checkableEntries === false;
@@ -172,28 +150,22 @@ class ChartMenu {
       .catch(() => showBox('ErrorBox', CopyFailed, this.shorten));
   }
 
-  // The file name the window proposes: "suradnica_vs_cas_240611_153012".
-  static proposedName(chart) { return `${fileNameSafe(chart.row.title)}_${stampOf(new Date())}`; }
-
-  async savePicture(chart) {
-    const file = await askForFile('Uložiť graf ako', ChartMenu.proposedName(chart), PictureFormats);
-    if (file?.extension === 'svg') download(file.name, await chart.svg(), 'image/svg+xml');
-    else if (file) chart.pictureCanvas(PngRatio).toBlob((blob) => download(file.name, blob, 'image/png'), 'image/png');
-  }
-
-  async savePoints(chart) {
-    const file = await askForFile('Uložiť body ako CSV', ChartMenu.proposedName(chart), PointFormats);
-    if (!file) return;
-    const previous = { xs: chart.previousXs, ys: chart.previousYs };
-    // A chart with points of its own kind (the analysis diagram) writes their CSV itself.
-    download(file.name, chart.pointsCsv?.() ?? this.core.pointsCsv(chart.row.slot, chart, previous), 'text/csv');
+  // "Uložiť graf ako…" and "Uložiť body ako CSV…", whose save box and
+  // writing load when first used (chart_saves.js).
+  async save(entry, chart) {
+    const saves = await import('./chart_saves.js');
+    const { caption } = this.core.charts.menu.find((row) => entryName(row) === entry);
+    await saves[entry](chart, this.core, caption);
   }
 }
 
 // The read-out of the point under a resting pointer, as a small tooltip that
 // stays while the pointer stays near the spot it was given for.
 class Readout {
-  constructor(element) {
+  // `timing`: { delay, duration } of the hints; `reach`: CSS pixels the
+  // pointer may move and keep the read-out shown.
+  constructor(element, timing, reach) {
+    Object.assign(this, { timing, reach });
     this.element = element;
     this.timer = 0;
     this.area = null;  // { chart, x, y }: the spot the read-out shown was given for
@@ -210,12 +182,12 @@ class Readout {
   moved(chart, event) {
     const p = chart.pointOf(event);
     const { area } = this;
-    const within = area && area.chart === chart && Math.abs(p.x - area.x) <= 6 && Math.abs(p.y - area.y) <= 6;
+    const within = area && area.chart === chart && Math.abs(p.x - area.x) <= this.reach && Math.abs(p.y - area.y) <= this.reach;
     if (within) return;
     this.hide();
     const { pageX, pageY } = event;
     const finger = event.pointerType === 'touch';
-    this.timer = setTimeout(() => this.show(chart, p, pageX, pageY, finger), ReadoutDelay);
+    this.timer = setTimeout(() => this.show(chart, p, pageX, pageY, finger), this.timing.delay);
   }
 
   // Below the pointer; above a finger, which would cover it.
@@ -227,7 +199,7 @@ class Readout {
     const top = finger ? pageY - 30 - this.element.offsetHeight : pageY + 20;
     Object.assign(this.element.style, { left: `${pageX}px`, top: `${Math.max(scrollY, top)}px` });
     this.area = { chart, ...p };
-    this.timer = setTimeout(() => this.hide(), ReadoutDuration);
+    this.timer = setTimeout(() => this.hide(), this.timing.duration);
   }
 }
 
@@ -237,7 +209,11 @@ let shared = null;  // the page's one menu and read-out, made by the first call
 // the two checkable entries. A later call (the analysis diagram) adds its
 // charts to the same menu.
 export function attachChartMenus(charts, overlays, core, shorten) {
-  shared ??= { menu: new ChartMenu(document.getElementById('ChartMenu'), overlays, core, shorten), readout: new Readout(document.getElementById('Readout')) };
+  const timing = { delay: core.controls.hintDelay, duration: core.controls.hintDuration };
+  shared ??= {
+    menu: new ChartMenu(document.getElementById('ChartMenu'), overlays, core, shorten),
+    readout: new Readout(document.getElementById('Readout'), timing, core.charts.readoutRadius),
+  };
   const { menu, readout } = shared;
   for (const chart of charts) {
     const { canvas } = chart;

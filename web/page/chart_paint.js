@@ -4,13 +4,16 @@
 // frame, ticks, labels, title, mark and legend drawn over it, and the drawing
 // on the canvas that adds a step's markers to that picture while the ranges
 // stay.
-const TitleFamily = 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
+// Where the core's title font is missing, one of the same widths.
+const TitleStandIns = '"Liberation Sans", Arimo, Helvetica, sans-serif';
 
-// The look the painting and the SVG (chart_svg.js) share, in CSS pixels.
+// The look the painting and the SVG (chart_svg.js) share, in CSS pixels; the
+// title's font is the core's (useTitleFont).
 export const Look = {
-  titleFamily: TitleFamily,
-  titleSize: 16,      // bold
-  titleFont: `bold 16px ${TitleFamily}`,
+  titleFamily: '',
+  titleSize: 0,
+  titleWeight: '',
+  titleFont: '',
   tickSize: 11,       // of the tick labels, the mark's label and the legend, in the page's font
   titleTop: 4,
   xTickLength: 5,     // below the plot area
@@ -25,6 +28,14 @@ export const Look = {
   legendTextMiddle: 11,
 };
 const GridPixel = 0xffc8c8c8;  // Look.gridColour as a pixel of an ImageData read as little-endian 32-bit words
+
+// The title in the chart table's font ({ family, pixelSize, bold }).
+export function useTitleFont({ family, pixelSize, bold }) {
+  Look.titleFamily = `${family}, ${TitleStandIns}`;
+  Look.titleSize = pixelSize;
+  Look.titleWeight = bold ? 'bold' : 'normal';
+  Look.titleFont = `${bold ? 'bold ' : ''}${pixelSize}px ${Look.titleFamily}`;
+}
 
 // '#rrggbb' as a pixel of an ImageData read as little-endian 32-bit words.
 export function pixelOf(colour) {

@@ -54,7 +54,7 @@ export function chartSvg(chart) {
       xAt.map((x) => `M${x + 0.5} ${bottom}v${Look.xTickLength}`).join('') +
       yAt.map((y) => `M${left - Look.yTickLength} ${y + 0.5}h${Look.yTickLength}`).join(''),
   });
-  ctx.line(svgParent('g', { 'font-family': Look.titleFamily, 'font-size': Look.titleSize, 'font-weight': 'bold' },
+  ctx.line(svgParent('g', { 'font-family': Look.titleFamily, 'font-size': Look.titleSize, 'font-weight': Look.titleWeight },
     [text(chart.width / 2, Look.titleTop, 'middle', 'hanging', chart.row.title)]));
   ctx.open('g', tickText);
   xAt.forEach((x, i) => ctx.line(text(x, bottom + Look.labelGap, 'middle', 'hanging', laidOut.xLabels[i])));

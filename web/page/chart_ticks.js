@@ -1,4 +1,5 @@
-// The charts' tick values and their labels (the charts and the analysis diagram).
+// The charts' tick values (the charts and the analysis diagram); their labels
+// are the core's (tickLabels in core_binding.js).
 
 // Tick values: about one per `spacing` pixels at a round step.
 export function ticks([lo, hi], pixels, spacing) {
@@ -10,5 +11,3 @@ export function ticks([lo, hi], pixels, spacing) {
   for (let k = Math.ceil(lo / step); k * step <= hi && values.length < 50; ++k) values.push(k * step);
   return values;
 }
-
-export const tickLabel = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(6))));

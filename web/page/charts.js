@@ -1,11 +1,13 @@
 // The four chart panels of the page, built from the core's chart table.
 import { Chart } from './chart.js';
 import { attachDragGestures } from './chart_gestures.js';
+import { useTitleFont } from './chart_paint.js';
 
 // The charts of the table in slot order, their canvases placed in `form`
 // before `before`.
 export function makeCharts(core, form, before) {
   const table = core.charts;
+  useTitleFont(table.titleFont);
   return table.charts.map((row) => {
     const canvas = document.createElement('canvas');
     canvas.id = row.control;

@@ -43,13 +43,14 @@ export class Core {
 
   constructor(module) {
     this.module = module;
-    // { fields, charts, resultLayout } (StartUp in web/core_api.cpp).
+    // { fields, charts, controls, resultLayout } (StartUp in web/bindings/core_api.cpp).
     this.startUp = JSON.parse(this.cString(module._StartUp()));
     this.resultLayout = resultLayout(this.charts.charts.length);
   }
 
   get fields() { return this.startUp.fields; }
   get charts() { return this.startUp.charts; }
+  get controls() { return this.startUp.controls; }
 
   cString(address) {
     const bytes = this.module.HEAPU8;
@@ -122,8 +123,19 @@ export class Core {
     return this.module._KeyPassesInField(index, key, selectionStart) !== 0;
   }
 
+  // Numbers as doubles into the input area.
+  putNumbers(...lists) {
+    const values = new Float64Array(lists.reduce((size, list) => size + list.length, 0));
+    let at = 0;
+    for (const list of lists) values.set(list, at), (at += list.length);
+    this.module.HEAPU8.set(new Uint8Array(values.buffer), this.module._InputArea(values.byteLength));
+  }
+
+  doubles(address, count) { return Array.from(new Float64Array(this.module.HEAPU8.buffer, address, count)); }
+
   // The keys of an exercise link, in their order: { name, kind ('field',
-  // 'sweepInput' or 'sweepMode'), index } (frontend/exercise_keys.h).
+  // 'sweepInput', 'sweepMode', 'sweepView', 'mapParam' or 'mapInput'), index }
+  // (frontend/exercise_keys.h).
   get exerciseKeys() { return this.startUp.exerciseKeys; }
 
   // Whether the link's `value` for the key at `keyIndex` (a field's or a
@@ -133,23 +145,58 @@ export class Core {
     return this.module._ExerciseValueTaken(keyIndex) !== 0;
   }
 
-  // The place in the analysis' list of the mode the link's `value` names, or null.
-  exerciseSweepMode(value) {
+  // The place in its list of what the link's `value` names for the key at
+  // `keyIndex` (the sweep's mode, the view, the map's parameter), or null.
+  exerciseChoice(keyIndex, value) {
     this.putTexts([value]);
-    const mode = this.module._ExerciseSweepMode();
-    return mode < 0 ? null : mode;
+    const choice = this.module._ExerciseChoice(keyIndex);
+    return choice < 0 ? null : choice;
   }
 
   // The automatic range [lower, upper] of an axis of `pixels` pixels for
   // points whose values run from lo to hi (FitRange in model/chart_table.h).
-  fitRange(anyPoints, lo, hi, pixels) {
-    const at = this.module._FitAxisRange(anyPoints ? 1 : 0, lo, hi, pixels);
-    return Array.from(new Float64Array(this.module.HEAPU8.buffer, at, 2));
-  }
+  fitRange(anyPoints, lo, hi, pixels) { return this.doubles(this.module._FitAxisRange(anyPoints ? 1 : 0, lo, hi, pixels), 2); }
 
   // What a left drag of dx, dy pixels does: 'nothing', 'zoom' or 'unzoom'.
   zoomDrag(dx, dy) {
     return ['nothing', 'zoom', 'unzoom'][this.module._ZoomDragKind(dx, dy)];
+  }
+
+  // The rules of model/chart_gestures.h and model/chart_readout.h, with
+  // boxes as [left, top, right, bottom] and axis scales as [lower, upper,
+  // origin, length] in CSS pixels.
+
+  // Whether a left press at `p` starts a zoom rectangle.
+  startsZoom(plot, outer, p) {
+    this.putNumbers(plot, outer);
+    return this.module._ZoomStartsAt(p.x, p.y) !== 0;
+  }
+
+  // The range [lower, upper] of an axis of `length` pixels (negative when it
+  // grows upwards) that showed `range` when the pointer grabbed it at pixel
+  // `from`, now that the pointer is at `to`.
+  pannedRange([lower, upper], length, from, to) {
+    return this.doubles(this.module._PannedAxisRange(lower, upper, length, from, to), 2);
+  }
+
+  // What the pointer at `p` reads among the points xs, ys and the mark (its
+  // values, or null): -1 nothing, -2 the mark, else a point's index.
+  readTarget(xScale, yScale, readable, mark, xs, ys, p) {
+    this.putNumbers(xScale, yScale, readable, mark ? [mark.x, mark.y] : [0, 0], xs, ys);
+    return this.module._ReadTarget(xs.length, mark ? 1 : 0, p.x, p.y);
+  }
+
+  // Of speeds drawn at `pixels` along the speed axis, the index of the one
+  // the pointer at `at` reads, or -1.
+  nearestAlong(pixels, at) {
+    this.putNumbers(pixels);
+    return this.module._NearestAlong(pixels.length, at);
+  }
+
+  // The tick labels of `values` (TickLabel in frontend/chart_texts.h).
+  tickLabels(values) {
+    this.putNumbers(values);
+    return this.outputText(this.module._TickLabels(values.length)).split('\n', values.length);
   }
 
   // The first and last `keep` characters of `text` with "…" between them.

@@ -5,33 +5,26 @@
 // automatic scaling, zoom, un-zoom and pan, and the charts' menu and read-out
 // (chart_menu.js) with the sweep's CSV and no checkable entries, as in the
 // window. A left click on a speed (not a drag) names the speed.
-import { Chart } from './chart.js';
-import { AxisBelow, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
-import { ClickDistance, attachDragGestures } from './chart_gestures.js';
-import { SvgContext } from './svg_context.js';
+import { AnalysisPlot } from './analysis_plot.js';
+import { DashDotted, Dashed, clamp } from './chart_frame.js';
+import { attachDragGestures } from './chart_gestures.js';
 
-const LegendRow = 19;
-const PenWidth = 1.5;
-const Dashed = [6, 3];              // Qt's dash line at the pen's width
-const DashDotted = [6, 3, 1.5, 3];  // Qt's dash-dot line
 const DiscRadius = 2.5;
 const CrossHalf = 3.5;
-const RowReach = 6;      // px along the speed axis within which the pointer is on a speed
 
-export class SweepDiagram extends Chart {
+export class SweepDiagram extends AnalysisPlot {
   // `tables`: the sweep module's tables; `chartTable`: the core's chart table
   // (thresholds); `core`: for the automatic range and the zoom rule;
   // `rowText(row)`: a row's read-out; `csv(rows)`: the CSV of rows;
   // `onSpeed(speed)`: a click on a speed.
   constructor(canvas, { tables, chartTable, core, rowText, csv, onSpeed }) {
     super(canvas, { title: tables.title, markerColour: '#000000' },
-      { ...chartTable, width: tables.width, height: tables.height }, core);
+      { ...chartTable, width: tables.width, height: tables.height }, core,
+      { x: tables.axisSpeed, y: tables.axisPosition });
     Object.assign(this, { tables, rowText, csv, onSpeed });
-    this.checkableEntries = false;  // the charts' menu without them
     this.rows = [];      // the finished rows shown: { speed, values, regime, message }
     this.pointRows = [];
     this.marks = null;   // { vH, vS, curves } of the sweep shown
-    this.legend = [];
     this.styles = new Map(tables.regimes.map((style) => [style.regime, style]));
     attachDragGestures(this);
     this.attachPointer();
@@ -72,37 +65,19 @@ export class SweepDiagram extends Chart {
     return points;
   }
 
-  // The automatic view covers the points and the curves; the legend's rows
-  // take their height from the plot area.
-  layout(ctx) {
-    const legendHeight = this.legend.length ? Math.ceil(this.legend.length / 2) * LegendRow + 6 : 0;
+  // The automatic view covers the points and the curves.
+  autoLists(axis) {
     const curves = [1, 2, 3].flatMap((column) => this.curvePoints(column));
-    return frameLayout(this, ctx, legendHeight, [this.xs, curves.map((p) => p[0])], [this.ys, curves.map((p) => p[1])]);
+    return axis === 'x' ? [this.xs, curves.map((p) => p[0])] : [this.ys, curves.map((p) => p[1])];
   }
 
-  line(ctx, colour, dash, points) { strokeLine(ctx, colour, PenWidth, dash, points); }
-
   // A curve of the marks, broken where it does not exist.
-  curve(ctx, column, colour, dash) {
+  markCurve(ctx, column, colour, dash) {
     const curves = this.marks.curves;
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = PenWidth;
-    ctx.setLineDash(dash);
-    ctx.beginPath();
-    let open = false;
-    for (let i = 0; i < curves.length; i += 4) {
-      const y = curves[i + column];
-      if (!Number.isFinite(y)) {
-        open = false;
-        continue;
-      }
-      const p = [clamp(this.px(curves[i])), clamp(this.py(y))];
-      if (open) ctx.lineTo(...p);
-      else ctx.moveTo(...p);
-      open = true;
-    }
-    ctx.stroke();
-    ctx.setLineDash([]);
+    const xs = [];
+    const ys = [];
+    for (let i = 0; i < curves.length; i += 4) xs.push(curves[i]), ys.push(curves[i + column]);
+    this.curve(ctx, colour, dash, xs, ys);
   }
 
   marker(ctx, regime, colour, x, y) {
@@ -117,21 +92,15 @@ export class SweepDiagram extends Chart {
     ctx.fill();
   }
 
-  paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
-    paintBackdrop(this, ctx, laidOut);
-    const { left, top, width, height } = this.plot;
-    const bottom = top + height;
-
-    // Curves beneath the points, lines over them, all within the plot area.
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, width + 1, height + 1);
-    ctx.clip();
+  // Curves beneath the points, lines over them.
+  paintPlotArea(ctx) {
+    const { top } = this.plot;
+    const bottom = top + this.plot.height;
     const { marks } = this.tables;
     if (this.marks) {
-      this.curve(ctx, 1, marks.equilibrium.colour, []);
-      this.curve(ctx, 2, marks.amplitude.colour, Dashed);
-      this.curve(ctx, 3, marks.amplitude.colour, Dashed);
+      this.markCurve(ctx, 1, marks.equilibrium.colour, []);
+      this.markCurve(ctx, 2, marks.amplitude.colour, Dashed);
+      this.markCurve(ctx, 3, marks.amplitude.colour, Dashed);
     }
     for (const style of this.tables.regimes) {
       for (let i = 0; i < this.xs.length; ++i) {
@@ -144,40 +113,16 @@ export class SweepDiagram extends Chart {
         if (Number.isFinite(speed)) this.line(ctx, mark.colour, DashDotted, [[clamp(this.px(speed)), top], [clamp(this.px(speed)), bottom]]);
       }
     }
-    ctx.restore();
-
-    paintAxes(this, ctx, laidOut, this.tables.axisSpeed, this.tables.axisPosition);
-    this.paintLegend(ctx, bottom + AxisBelow + 4);
   }
 
-  // The legend's lines, two to a row, from `y` down.
-  paintLegend(ctx, y) {
-    ctx.font = this.tickFont;
-    ctx.textAlign = 'left';
-    ctx.textBaseline = 'middle';
-    this.legend.forEach((entry, i) => {
-      const x = 10 + (i % 2) * Math.round(this.width / 2);
-      const middle = y + Math.floor(i / 2) * LegendRow + LegendRow / 2;
-      if (entry.dash) this.line(ctx, entry.colour, entry.dash, [[x, middle], [x + 30, middle]]);
-      else this.marker(ctx, entry.regime, entry.colour, x + 15, middle);
-      ctx.fillStyle = '#000';
-      ctx.fillText(entry.text, x + 38, middle);
-    });
-  }
+  // A regime's key: its marker.
+  legendKey(ctx, entry, x, middle) { this.marker(ctx, entry.regime, entry.colour, x + 15, middle); }
 
   // The finished row drawn nearest to CSS pixel `x` along the speed axis,
-  // within RowReach pixels; of two as near, the later (as the desktop's).
+  // within the read-out's reach; of two as near, the later (the core's rule).
   rowAt(x) {
-    let nearest = null;
-    let nearestDistance = RowReach;
-    this.rows.forEach((row, i) => {
-      const distance = Math.abs(this.px(row.speed) - x);
-      if (distance <= nearestDistance) {
-        nearest = i;
-        nearestDistance = distance;
-      }
-    });
-    return nearest === null ? null : this.rows[nearest];
+    const nearest = this.core.nearestAlong(this.rows.map((row) => this.px(row.speed)), x);
+    return nearest < 0 ? null : this.rows[nearest];
   }
 
   // The charts' menu: "Uložiť body ako CSV…" writes the rows shown.
@@ -192,29 +137,9 @@ export class SweepDiagram extends Chart {
 
   // A left click (not a drag) on a speed names it.
   attachPointer() {
-    const { canvas } = this;
-    let pressedAt = null;
-    // Only a lone pointer clicks: a second finger makes a pan of it, and a
-    // finger held for the menu names nothing when it lifts.
-    canvas.addEventListener('pointerdown', (event) => {
-      pressedAt = event.button === 0 && event.isPrimary ? this.pointOf(event) : null;
-    });
-    canvas.addEventListener('chartlongpress', () => (pressedAt = null));
-    canvas.addEventListener('pointerup', (event) => {
-      if (event.button !== 0 || !pressedAt) return;
-      const p = this.pointOf(event);
-      const moved = Math.abs(p.x - pressedAt.x) + Math.abs(p.y - pressedAt.y);
-      pressedAt = null;
-      const row = moved <= ClickDistance && this.inPlot(p) ? this.rowAt(p.x) : null;
+    this.attachClicks((p) => {
+      const row = this.inPlot(p) ? this.rowAt(p.x) : null;
       if (row) this.onSpeed(row.speed);
     });
-  }
-
-  // The diagram as shown, as an SVG document of the same size: the canvas's
-  // own painting, written down as SVG elements.
-  svg() {
-    const ctx = new SvgContext();
-    this.paint(ctx, null, 1);
-    return ctx.document(this.width, this.height);
   }
 }

@@ -1,7 +1,10 @@
 // The yellow hints of buttons and fields: shown once the pointer has rested
 // on the control, for a few seconds, once per visit.
-const HintDelay = 250;      // ms the pointer rests before a hint shows
-const HintDuration = 4000;  // ms a hint stays
+
+// ms the pointer rests before a hint shows, and ms a hint stays: the core's (useHintTiming).
+const timing = { delay: 0, duration: 0 };
+
+export function useHintTiming(delay, duration) { Object.assign(timing, { delay, duration }); }
 
 const hintBox = document.getElementById('Hint');
 let timer = 0;
@@ -19,7 +22,7 @@ function show() {
   hintBox.style.left = `${at.x}px`;
   hintBox.style.top = `${at.y + 20}px`;
   hintBox.hidden = false;
-  timer = setTimeout(hide, HintDuration);
+  timer = setTimeout(hide, timing.duration);
 }
 
 // The control's hint is its data-hint.
@@ -27,7 +30,7 @@ export function attachHint(control) {
   const rest = (event) => {
     at = { x: event.pageX, y: event.pageY };
     clearTimeout(timer);
-    timer = setTimeout(show, HintDelay);
+    timer = setTimeout(show, timing.delay);
   };
   control.addEventListener('mouseenter', (event) => {
     hide();

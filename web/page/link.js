@@ -1,7 +1,8 @@
 // A link that holds an exercise: the fields' texts in the address's query,
 // keyed by the core's keys of an exercise (frontend/exercise_keys.h: the
 // parameter names of the table of fields, ?TransportVelocity=24&StepCount=1000,
-// and the analysis panel's inputs and mode). A value is taken only if the
+// and the analysis panel's inputs, mode and view, and the regime map's
+// parameter and inputs: SweepView=Mapa&MapParam=CoefB). A value is taken only if the
 // core finds it typable into the emptied field through the field's keystroke
 // filter, in time proportional to its length, and no longer than any field
 // can use; a value that is not, or a key the page does not know, is left out
@@ -76,6 +77,11 @@ function noticeOfRefused(items, keys) {
 const notTaken = (key, value, label, startText) =>
   [`${key} = `, shown(value), `: do poľa „${named(label)}“ sa taký text nedá napísať, ostáva ${startText}`];
 
+// The kinds of the analysis panel's keys: typed into an input, or chosen from a list.
+const TypedKinds = ['sweepInput', 'mapInput'];
+const ChoiceKinds = ['sweepMode', 'sweepView', 'mapParam'];
+const PanelKinds = [...TypedKinds, ...ChoiceKinds];
+
 export class ExerciseLink {
   // `core`: its tables and its checks of a link's values; `fields`: the inputs
   // of the core's table of fields.
@@ -87,8 +93,8 @@ export class ExerciseLink {
     this.counts = new Map();
     for (const [key] of pairs) this.counts.set(key, (this.counts.get(key) ?? 0) + 1);
     this.sweep = null;  // the analysis panel's inputs, once it has opened
-    // The sweep's values from the link, until the panel opens and takes them.
-    this.pendingSweep = new Map([...this.given].filter(([key]) => ['sweepInput', 'sweepMode'].includes(this.keyNamed(key)?.kind)));
+    // The analysis panel's values from the link, until the panel opens and takes them.
+    this.pendingSweep = new Map([...this.given].filter(([key]) => PanelKinds.includes(this.keyNamed(key)?.kind)));
   }
 
   keyNamed(name) { return this.keys.find((key) => key.name === name); }
@@ -118,46 +124,52 @@ export class ExerciseLink {
   }
 
   // The analysis panel has opened: its inputs take the link's values as the
-  // fields did, and follow into the address from now on. `panel`: { inputs,
-  // mode (its select), inputRows (label, startText of each input) }.
+  // fields did, and follow into the address from now on. `panel`: for each
+  // kind of typed key ('sweepInput', 'mapInput') { inputs, rows (label,
+  // startText of each) }, for each kind of chosen key ('sweepMode',
+  // 'sweepView', 'mapParam') { what (the word the notice names it by), names
+  // (of its list, as a link gives them), index (the chosen), choose(index) }.
   applyToSweep(panel) {
     this.sweep = panel;
     const refused = [];
-    for (const key of [...this.keysOf('sweepInput'), ...this.keysOf('sweepMode')]) {
-      const { name } = key;
+    for (const key of this.panelKeys()) {
+      const { name, kind, index } = key;
       if (!this.pendingSweep.has(name)) continue;
       const value = this.pendingSweep.get(name);
-      if (key.kind === 'sweepInput') {
-        const row = panel.inputRows[key.index];
-        if (this.core.exerciseValueTaken(this.keys.indexOf(key), value)) panel.inputs[key.index].value = value;
-        else refused.push(notTaken(name, value, row.label, row.startText));
+      if (TypedKinds.includes(kind)) {
+        const { inputs, rows } = panel[kind];
+        if (this.core.exerciseValueTaken(this.keys.indexOf(key), value)) inputs[index].value = value;
+        else refused.push(notTaken(name, value, rows[index].label, rows[index].startText));
         continue;
       }
-      const mode = this.core.exerciseSweepMode(value);
-      const names = [...panel.mode.options].map((option) => option.text);
-      if (mode !== null) panel.mode.selectedIndex = mode;
-      else refused.push([`${name} = `, shown(value), `: spôsob je jeden z ${names.map((n) => `„${n}“`).join(', ')}, ostáva „${names[0]}“`]);
+      const choice = panel[kind];
+      const chosen = this.core.exerciseChoice(this.keys.indexOf(key), value);
+      if (chosen !== null) choice.choose(chosen);
+      else refused.push([`${name} = `, shown(value), `: ${choice.what} je jeden z ${choice.names.map((n) => `„${n}“`).join(', ')}, ostáva „${choice.names[0]}“`]);
     }
     this.pendingSweep.clear();
     noticeOfRefused(refused, null);
   }
 
+  // The analysis panel's keys, in the order of the keys.
+  panelKeys() { return this.keys.filter((key) => PanelKinds.includes(key.kind)); }
+
   // The query of the texts that differ from the start texts, in the order of
-  // the fields and the panel's inputs.
+  // the fields and the panel's keys.
   query() {
     const pairs = [];
     this.rows.forEach((row, i) => {
       if (this.fields[i].value !== row.startText) pairs.push([row.parameter, this.fields[i].value]);
     });
-    if (this.sweep) {
-      const { inputs, mode, inputRows } = this.sweep;
-      for (const key of this.keysOf('sweepInput')) {
-        if (inputs[key.index].value !== inputRows[key.index].startText) pairs.push([key.name, inputs[key.index].value]);
-      }
-      if (mode.selectedIndex > 0) pairs.push([this.keysOf('sweepMode')[0].name, mode.options[mode.selectedIndex].text]);
-    } else {
-      for (const key of [...this.keysOf('sweepInput'), ...this.keysOf('sweepMode')]) {
-        if (this.pendingSweep.has(key.name)) pairs.push([key.name, this.pendingSweep.get(key.name)]);
+    for (const { name, kind, index } of this.panelKeys()) {
+      if (!this.sweep) {
+        if (this.pendingSweep.has(name)) pairs.push([name, this.pendingSweep.get(name)]);
+      } else if (TypedKinds.includes(kind)) {
+        const { inputs, rows } = this.sweep[kind];
+        if (inputs[index].value !== rows[index].startText) pairs.push([name, inputs[index].value]);
+      } else {
+        const choice = this.sweep[kind];
+        if (choice.index > 0) pairs.push([name, choice.names[choice.index]]);
       }
     }
     return new URLSearchParams(pairs).toString();

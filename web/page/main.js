@@ -3,6 +3,7 @@
 // call into the core, whose result tells what the log, the four chart slots
 // and the boxes received.
 import { showBox } from './boxes.js';
+import { makeButtons } from './buttons.js';
 import { attachChartMenus } from './chart_menu.js';
 import { ChartOverlays } from './chart_overlays.js';
 import { makeCharts } from './charts.js';
@@ -10,18 +11,21 @@ import { Core } from './core_binding.js';
 import { bmpOf, saveOutputs } from './downloads.js';
 import { makeFields } from './fields.js';
 import { fitPage } from './fit.js';
-import { attachHint } from './hints.js';
+import { attachHint, useHintTiming } from './hints.js';
 import { ExerciseLink } from './link.js';
 import { OutputArea } from './output_area.js';
 
 const byId = (id) => document.getElementById(id);
 
+// The window's controls that take the focus by Tab, in tab order.
+const tabStops = () => [...document.querySelectorAll('#Form1 [tabindex]')]
+  .filter((control) => control.tabIndex > 0)
+  .sort((a, b) => a.tabIndex - b.tabIndex);
+
 // Tab runs through the controls in tab order and wraps around, as in the window.
 function wrapTab(event) {
   if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
-  const stops = [...document.querySelectorAll('#Form1 [tabindex]')]
-    .filter((control) => control.tabIndex > 0)
-    .sort((a, b) => a.tabIndex - b.tabIndex);
+  const stops = tabStops();
   const at = stops.indexOf(document.activeElement);
   if (at < 0) return;
   const next = event.shiftKey ? (at === 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
@@ -39,13 +43,15 @@ function enterWithModifier(event) {
 
 function startUp(core) {
   const form = byId('Form1');
+  useHintTiming(core.controls.hintDelay, core.controls.hintDuration);
+  makeButtons(core, form, byId('Memo1'), byId('Button6'));
   const output = new OutputArea(byId('Memo1'));
   let link = null;
   const fields = makeFields(core, form, output.element, () => link.follow());
   // The exercise in the address's query, in the fields before anything runs.
   link = new ExerciseLink(core, fields);
   link.applyToFields();
-  const charts = makeCharts(core, form, byId('Button3'));
+  const charts = makeCharts(core, form, byId(core.controls.buttons[0].control));
   const shorten = (text, keep) => core.shortened(text, keep);
   const overlays = new ChartOverlays(charts, core);
   attachChartMenus(charts, overlays, core, shorten);
@@ -95,7 +101,7 @@ function startUp(core) {
   // The page fits the screen; the browser's zoom changes the device pixel
   // ratio: the charts are drawn sharp again.
   fitPage(form, () => charts.forEach((chart) => chart.draw()));
-  byId('Button3').focus();
+  tabStops()[0].focus();  // the first tab stop has the focus when the page shows
   document.documentElement.dataset.ready = 'true';
   performance.mark('oscilator-ready');
   // Once the page has started, not to slow its start: the page's files are

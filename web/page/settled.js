@@ -1,5 +1,5 @@
 // The settled-motion part of the analysis panel ("Ustálený pohyb"), as the
-// desktop window's: shown once a speed of the diagram is clicked, the
+// desktop window's: shown once a speed of the diagram or a cell of the map is clicked, the
 // settled motion at that speed (computed by the sweep module from the speed's
 // row, sweep/settled_motion.h) as a phase portrait and as position over time
 // (settled_chart.js), each with the charts' menu, read-out, gestures and
@@ -43,6 +43,7 @@ export class SettledPart {
     const { tables, sweep, host: { core, shorten } } = this;
     this.charts = this.canvases.map((canvas, i) => new SettledChart(canvas, {
       tables, kind: i === 0 ? 'phase' : 'time', chartTable: core.charts, core,
+      readTarget: (xScale, yScale, p) => sweep.settledReadTarget(i === 0, xScale, yScale, p),
       pointText: (index) => sweep.settledPointText(index), csv: () => sweep.settledCsv(),
     }));
     for (const c of this.charts) c.canvas.setAttribute('aria-label', c.row.title);
@@ -50,11 +51,12 @@ export class SettledPart {
   }
 
   // The settled motion at `row`'s speed of the sweep `job` ({ fieldTexts,
-  // sweepTexts, mode }, the texts the diagram's sweep ran with).
+  // sweepTexts, mode }, the texts the diagram's sweep ran with; for a map's
+  // cell also the map's { param, mapTexts } and the cell's row `mapRow`).
   show(job, row) {
     let motion;
     try {
-      motion = this.sweep.settledMotion(job.fieldTexts, job.sweepTexts, job.mode, row);
+      motion = this.sweep.settledMotion(job, row);
     } catch (error) {
       showBox('ErrorBox', error.message, this.host.shorten);
       return;

@@ -7,24 +7,23 @@
 // frame (chart_frame.js): zoom, un-zoom, pan, the charts' menu with the
 // motion's CSV, and the read-out of a state.
 import { Chart } from './chart.js';
-import { AxisBelow, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
+import { AxisBelow, clipToPlot, Dashed, PenWidth, clamp, frameLayout, paintAxes, paintBackdrop, strokeLine } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
-import { ReadoutRadius } from './chart_readout.js';
 import { SvgContext } from './svg_context.js';
 
-const PenWidth = 1.5;
-const Dashed = [6, 3];  // Qt's dash line at the pen's width
 const LegendHeight = 24;
 const RestRadius = 4.5;  // the ringed cross, 9 px across as the desktop's
 
 export class SettledChart extends Chart {
   // `tables`: the part's tables (SettledTables); `kind`: 'phase' or 'time';
-  // `chartTable`, `core`: as the diagram takes them; `pointText(index)`: the
-  // read-out of a state (-1: of the rest state); `csv()`: the motion's CSV.
-  constructor(canvas, { tables, kind, chartTable, core, pointText, csv }) {
+  // `chartTable`, `core`: as the diagram takes them; `readTarget(xScale,
+  // yScale, p)`: what the pointer at p reads (-1 nothing, -2 the rest state's
+  // mark, else a state); `pointText(index)`: the read-out of a state (-1: of
+  // the rest state); `csv()`: the motion's CSV.
+  constructor(canvas, { tables, kind, chartTable, core, readTarget, pointText, csv }) {
     super(canvas, { title: kind === 'phase' ? tables.phaseTitle : tables.timeTitle, markerColour: '#000000' },
       { ...chartTable, width: tables.width, height: tables.height }, core);
-    Object.assign(this, { tables, kind, pointText, csv });
+    Object.assign(this, { tables, kind, readTarget, pointText, csv });
     this.checkableEntries = false;
     this.stuck = [];
     this.rest = null;   // [x, y] of the rest state's mark (phase) or the x* of its line (time)
@@ -92,11 +91,8 @@ export class SettledChart extends Chart {
 
   paint(ctx, image, ratio, laidOut = this.layout(ctx)) {
     paintBackdrop(this, ctx, laidOut);
-    const { left, top, width, height } = this.plot;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, width + 1, height + 1);
-    ctx.clip();
+    const { top, height } = this.plot;
+    clipToPlot(this, ctx);
     this.stretches(ctx, false, this.tables.slipColour);
     this.stretches(ctx, true, this.tables.stuckColour);
     if (this.rest !== null && this.kind === 'phase') {
@@ -130,18 +126,13 @@ export class SettledChart extends Chart {
   pointsCsv() { return this.csv(); }
 
   // The read-out at CSS pixel `p`: the rest state's mark, which lies over the
-  // lines, else the state drawn nearest within a few pixels; null elsewhere.
+  // lines, else the state drawn nearest within reach, every state looked at
+  // (the core's rule, which the sweep module applies to the motion it
+  // holds); null elsewhere.
   readoutAt(p) {
     if (!this.inPlot(p)) return null;
-    const near = (x, y) => Math.hypot(this.px(x) - p.x, this.py(y) - p.y);
-    if (this.rest !== null && this.kind === 'phase' && near(...this.rest) <= ReadoutRadius) return this.pointText(-1);
-    let nearest = -1;
-    let nearestDistance = ReadoutRadius;
-    for (let i = 0; i < this.xs.length; ++i) {
-      const d = near(this.xs[i], this.ys[i]);
-      if (d <= nearestDistance) nearest = i, nearestDistance = d;
-    }
-    return nearest < 0 ? null : this.pointText(nearest);
+    const target = this.readTarget(this.xScale(), this.yScale(), p);
+    return target === -1 ? null : this.pointText(target === -2 ? -1 : target);
   }
 
   svg() {

@@ -149,20 +149,117 @@ export class Sweep {
   // A speed as typed into the belt-speed field.
   speedText(speed) { return this.output(this.module._SpeedText(speed)); }
 
+  // ---- The regime map (web/bindings/map_api.cpp). `texts`: { fieldTexts,
+  // sweepTexts, mode, param, mapTexts } as the panel reads its inputs.
+  putMapTexts({ fieldTexts, sweepTexts, mapTexts }) { this.putTexts([...fieldTexts, ...sweepTexts, ...mapTexts]); }
+
+  // The keystroke filter of map input `index` (0 from, 1 to, 2 count).
+  mapKeyPasses(index, key, text, selectionStart) {
+    putUtf16(this.module, text);
+    return this.module._KeyPassesInMapInput(index, key, selectionStart) !== 0;
+  }
+
+  // The checks of "Spustiť" with "Mapa" chosen: { outcome (as readRequest),
+  // message; rows, columns, steps, tasks, mode, speeds, values, curves }; on
+  // success the module keeps an empty grid of the map, which mapPut fills.
+  readMap(texts) {
+    this.putMapTexts(texts);
+    const outcome = this.module._ReadMap(texts.mode, texts.param);
+    if (outcome !== 0) return { outcome, message: this.output(this.module._OutputLength()) };
+    const [rows, columns, steps, tasks, mode] = this.doubles(this.module._MapSummary(), 5);
+    const axes = this.doubles(this.module._MapAxes(), columns + rows);
+    const curves = this.doubles(this.module._MapCurvePoints(), 3 * this.tables.curvePoints);
+    return { outcome, rows, columns, steps, tasks, mode, speeds: axes.slice(0, columns), values: axes.slice(columns), curves };
+  }
+
+  // In a worker: the cells of task `task` from rest, each { row, column,
+  // values: Float64Array(rowDoubles), message }. Throws with the error box's text.
+  runMapPart(texts, task) {
+    this.putMapTexts(texts);
+    return this.mapCells(this.module._RunMapPart(texts.mode, texts.param, task));
+  }
+
+  // In a worker: the row of continued task `task`, run on by mapRowStretch; returns the row.
+  beginMapRow(texts, task) {
+    this.putMapTexts(texts);
+    const row = this.module._BeginMapRow(texts.mode, texts.param, task);
+    if (row < 0) throw new Error(this.output(this.module._OutputLength()));
+    return row;
+  }
+
+  // The row's next `count` cells in the order they ran; none once all are done.
+  mapRowStretch(count) { return this.mapCells(this.module._MapRowStretch(count)); }
+
+  mapCells(count) {
+    if (count < 0) throw new Error(this.output(this.module._OutputLength()));
+    const n = this.tables.map.cellDoubles;
+    const numbers = this.doubles(this.module._MapCells(), count * n);
+    return Array.from({ length: count }, (_, i) => ({
+      row: numbers[i * n], column: numbers[i * n + 1], values: numbers.slice(i * n + 2, (i + 1) * n),
+      message: this.cString(this.module._MapCellMessage(i)),
+    }));
+  }
+
+  // Cells that came in, into the kept grid.
+  mapPut(cells) {
+    const head = new Uint8Array(4);
+    new DataView(head.buffer).setUint32(0, cells.length, true);
+    const n = this.tables.map.cellDoubles;
+    const numbers = new Float64Array(cells.length * n);
+    cells.forEach((cell, i) => {
+      numbers[i * n] = cell.row;
+      numbers[i * n + 1] = cell.column;
+      numbers.set(cell.values, i * n + 2);
+    });
+    this.putParts([
+      { bytes: head }, { bytes: new Uint8Array(numbers.buffer) },
+      ...cells.map((cell) => ({ bytes: encoder.encode(cell.message), prefixed: true })),
+    ]);
+    this.module._MapPut();
+  }
+
+  // The grid as drawn: { palette: Int32Array of rows x columns palette indices
+  // (-1 where nothing is), largest: the largest A2, done: cells in }.
+  mapPicture(rows, columns) {
+    const at = this.module._MapPalette();
+    const palette = new Int32Array(this.module.HEAPU8.buffer.slice(at, at + 4 * rows * columns));
+    return { palette, largest: this.module._MapLargestA2(), done: this.module._MapDoneCount() };
+  }
+
+  // The finished cell at (row, column) as the sweep's rows are: { values }.
+  mapCellRow(row, column) { return { values: this.doubles(this.module._MapCellRow(row, column), this.tables.rowDoubles) }; }
+  // The finished cell drawn at (row, column), as row * columns + column; -1 for none.
+  mapShownAt(row, column) { return this.module._MapShownAt(row, column); }
+  mapCellText(row, column) { return this.output(this.module._MapCellText(row, column)); }
+  // The map's CSV (UTF-8 bytes).
+  mapCsv() {
+    const length = this.module._MapCsvText();
+    const at = this.module._OutputText();
+    return this.module.HEAPU8.slice(at, at + length);
+  }
+  mapValueText(value) { return this.output(this.module._MapValueText(value)); }
+
   // Texts, colours and sizes of the settled-motion part (settled_api.cpp).
   get settledTables() { return (this.settled ??= JSON.parse(this.cString(this.module._SettledTables()))); }
 
-  // The settled motion at `row`'s speed of the sweep these texts ran
-  // (sweep/settled_motion.h): { speed, t, x, v, stuck (1 or 0), rest (NaN
+  // The settled motion at `row`'s speed of the sweep `job` ran: its {
+  // fieldTexts, sweepTexts, mode }, or a map's with its { param, mapTexts }
+  // and the clicked cell's row `mapRow` (sweep/settled_motion.h): { speed, t, x, v, stuck (1 or 0), rest (NaN
   // without one), periodic, period, amplitude, stuckShare, averaged (NaN
   // unless pure slip), firstStep, params, heading, readouts, error ('' or
   // the error's read-out, with no states) }. Throws with the error box's
   // text if the texts do not pass (they did when the sweep ran). The module
   // keeps it for settledPointText and settledCsv.
-  settledMotion(fieldTexts, sweepTexts, mode, row) {
-    this.putTexts([...fieldTexts, ...sweepTexts]);
+  settledMotion(job, row) {
     const [speed, , , , , , endX, endV, regime] = row.values;
-    const count = this.module._SettledMotionRun(mode, speed, endX, endV, regime);
+    let count;
+    if (job.mapTexts) {
+      this.putMapTexts(job);
+      count = this.module._SettledMotionRunMapRow(job.mode, job.param, job.mapRow, speed, endX, endV, regime);
+    } else {
+      this.putTexts([...job.fieldTexts, ...job.sweepTexts]);
+      count = this.module._SettledMotionRun(job.mode, speed, endX, endV, regime);
+    }
     if (count < 0) throw new Error(this.output(this.module._OutputLength()));
     const states = this.doubles(this.module._SettledMotionStates(), 4 * count);
     const [rest, periodic, period, amplitude, stuckShare, averaged, firstStep, ...p] =
@@ -175,6 +272,13 @@ export class Sweep {
       params: { mass: p[0], springConstant: p[1], coefA: p[2], coefB: p[3], coefC: p[4], stepSize: p[5], transportVelocity: p[6] },
       heading, readouts, error: count === 0 ? readouts[0] : '',
     };
+  }
+
+  // What the pointer at `p` reads on the settled motion's phase portrait
+  // (`phase`) or its chart over time, with the axes' scales [lower, upper,
+  // origin, length]: -1 nothing, -2 the rest state's mark, else a state's index.
+  settledReadTarget(phase, xScale, yScale, p) {
+    return this.module._SettledMotionReadTarget(phase ? 1 : 0, ...xScale, ...yScale, p.x, p.y);
   }
 
   // The read-out of state `index` of the motion last computed; -1: of its rest state.

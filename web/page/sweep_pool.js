@@ -39,16 +39,21 @@ export class SweepPool {
   }
 
   // Runs the sweep `job` ({ fieldTexts, sweepTexts, mode, count, steps,
-  // groupLanes }): `onRows(first, rows)` gets the rows of each part or
-  // stretch in ascending speed order, the first of them the sweep's speed
-  // number `first`; `onProgress(laneSteps)` the lane-steps done so far,
+  // groupLanes }), or the map `job` ({ steps, parts }: the workers' messages
+  // of its tasks, in order): `onRows(first, rows)` gets the rows of each part
+  // or stretch in ascending speed order, the first of them the sweep's speed
+  // number `first` (a map's: its cells, each naming its row and column);
+  // `onProgress(laneSteps)` the lane-steps done so far,
   // in finished and unfinished parts, every few dozen milliseconds. Resolves
   // true when every part is done, false when cancelled; rejects with the
   // message of an error in a worker.
   start(job, onRows, onProgress) {
     this.warm();
-    const parts = [];
-    if (job.mode === FromRest) {
+    // A map comes with its parts (map_run.js); a sweep's are made here.
+    const parts = job.parts ? [...job.parts] : [];
+    if (job.parts) {
+      // in the map's order
+    } else if (job.mode === FromRest) {
       for (let first = 0; first < job.count; first += job.groupLanes) {
         parts.push({ kind: 'part', first, last: Math.min(first + job.groupLanes, job.count) });
       }

@@ -11,6 +11,12 @@
 //     each call { kind: 'rows', id, part, first, rows, final } with `part`
 //     the number of speeds done before it and the rows in ascending speed
 //     order from speed number `first`; `final` on the last
+//   { kind: 'mapPart', id, map, task }  task `task` of a map from rest (`map`:
+//     the texts, as Sweep.readMap takes them), in one call; answered
+//     { kind: 'rows', id, part: task, rows: its cells, final: true }
+//   { kind: 'mapRow', id, map, task, stretch }  a continued map's row, `stretch`
+//     speeds per call; after each call { kind: 'rows', id, part: task, rows:
+//     the cells, final } (each cell names its row and column)
 //   while a call runs, at most every ProgressInterval ms:
 //     { kind: 'progress', id, part, laneSteps } (lane-steps of that call so far)
 //   an error: { kind: 'error', id, message }
@@ -47,6 +53,17 @@ function runContinued({ id, fieldTexts, sweepTexts, mode, count, stretch }) {
   }
 }
 
+// A continued map's row a stretch at a time, as a continued sweep.
+function runMapRow({ id, map, task, stretch }) {
+  sweep.beginMapRow(map, task);
+  under = { id, part: task };
+  for (let final = false; !final;) {
+    const cells = sweep.mapRowStretch(stretch);
+    final = cells.length === 0 || cells.length < stretch;
+    postMessage({ kind: 'rows', id, part: task, rows: cells, final });
+  }
+}
+
 async function handle(message) {
   if (message.kind === 'load') {
     sweep = await Sweep.load(message.wasm);
@@ -54,6 +71,12 @@ async function handle(message) {
     postMessage({ kind: 'ready' });
   } else if (message.kind === 'continued') {
     runContinued(message);
+  } else if (message.kind === 'mapRow') {
+    runMapRow(message);
+  } else if (message.kind === 'mapPart') {
+    const { id, map, task } = message;
+    under = { id, part: task };
+    postMessage({ kind: 'rows', id, part: task, rows: sweep.runMapPart(map, task), final: true });
   } else {
     const { id, fieldTexts, sweepTexts, mode, first, last } = message;
     under = { id, part: first };
