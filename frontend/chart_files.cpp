@@ -14,6 +14,9 @@ constexpr std::array<TFileFormatChoice, 3> Pictures{{
 constexpr std::array<TFileFormatChoice, 1> Points{{
     {TChartFileFormat::Csv, "Súbor CSV (*.csv)", "csv"},
 }};
+constexpr std::array<TFileFormatChoice, 1> Animations{{
+    {TChartFileFormat::Gif, "Animácia GIF (*.gif)", "gif"},
+}};
 
 // The base letter of each Latin letter with diacritics, by its canonical
 // decomposition ('_' where there is none, as for 'Æ' or 'ß'): U+00C0 to
@@ -86,6 +89,8 @@ bool SameLetters(std::string_view a, std::string_view b)
 std::span<const TFileFormatChoice> PictureFormats() { return Pictures; }
 
 std::span<const TFileFormatChoice> PointFormats() { return Points; }
+
+std::span<const TFileFormatChoice> AnimationFormats() { return Animations; }
 
 std::vector<TFileFormatChoice> FormatsOfFilters(std::span<const std::string> filters)
 {

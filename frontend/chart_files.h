@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-enum class TChartFileFormat { Png, Svg, Pdf, Csv };
+enum class TChartFileFormat { Png, Svg, Pdf, Csv, Gif };
 
 struct TFileFormatChoice {
     TChartFileFormat Format;
@@ -18,6 +18,8 @@ struct TFileFormatChoice {
 // "Uložiť graf ako…" offers these, PNG first; "Uložiť body ako CSV…" the last.
 std::span<const TFileFormatChoice> PictureFormats();
 std::span<const TFileFormatChoice> PointFormats();
+// "Uložiť animáciu…" of the mechanism offers this one.
+std::span<const TFileFormatChoice> AnimationFormats();
 
 // The formats offered under `filters` (the Filter texts above), in their order.
 std::vector<TFileFormatChoice> FormatsOfFilters(std::span<const std::string> filters);

@@ -7,12 +7,13 @@
 #include "model/chart_table.h"
 #include "model/param_table.h"
 
-const std::array<TButtonRow, 5> ButtonTable = {{
+const std::array<TButtonRow, 6> ButtonTable = {{
     {"Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", 360, 0},
     {"Button1", "Vykresli", "Vykreslí všetky grafy.", 392, 1},
     {"Button2", "Ulož", "Uloží grafy a \"výstup\" do suborov vo formate: rok:mesiac:den:hodina:min:sekunda...", 424, 2},
     {"Button4", "Pomoc", "", 456, 16},
     {"Button5", "Analýza", "Otvorí okno analýzy: pri ktorej rýchlosti pásu začínajú kmity.", 488, 17},
+    {"Button7", "Mechanizmus", "Otvorí okno mechanizmu: pružina, teleso a pás v pohybe posledného behu.", 520, 18},
 }};
 
 const TButtonRow& ButtonOf(std::string_view control)

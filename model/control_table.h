@@ -19,7 +19,7 @@ inline constexpr int ButtonWidth = 113;
 inline constexpr int ButtonHeight = 25;
 
 // In the order they stand, top to bottom.
-extern const std::array<TButtonRow, 5> ButtonTable;
+extern const std::array<TButtonRow, 6> ButtonTable;
 
 inline constexpr std::string_view OutputAreaControl = "Memo1";
 inline constexpr int OutputAreaTabOrder = 14;

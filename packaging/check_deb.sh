@@ -32,7 +32,7 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ "$icon" = "$id" ] || { echo "Icon=$icon does not name the installed icon"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqcustomplot2.1-qt6 fonts-liberation qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqcustomplot2.1-qt6 libgif7 fonts-liberation qt6-qpa-plugins; do
   grep -q "$dep" <<<"$depends" || { echo "Depends lacks $dep: $depends"; exit 1; }
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

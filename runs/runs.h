@@ -3,6 +3,7 @@
 
 #include "model/model_params.h"
 #include "runs/ports.h"
+#include "runs/sim_state.h"
 
 inline constexpr std::string_view HeaderLine = "čas, súradnica, rýchlosť, f()";
 
@@ -23,3 +24,7 @@ void ResetToStartValues();
 // The parameters the last "Vykresli" or "Krokuj" read (as far as it read
 // them); the start values before any.
 const TModelParams& CurrentParams();
+
+// The states of the last run, read-only, for views that replay what the
+// charts show (index i is the charts' i-th point, 0 the rest it starts from).
+const TTrajectory& LastTrajectory();

@@ -18,3 +18,5 @@ void ResetToStartValues()
 void ResetSimulationState() { Sim = TSimulationState{}; }
 
 const TModelParams& CurrentParams() { return Sim.Params; }
+
+const TTrajectory& LastTrajectory() { return Sim.Trajectory; }

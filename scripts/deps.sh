@@ -11,7 +11,7 @@ profile=${1:?usage: deps.sh run|package|web|webtest|test}
 
 run=(
   cmake g++ make pkg-config
-  qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
+  qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6 libgif-dev
   fonts-liberation qt6-translations-l10n qt6-wayland
   libcli11-dev
 )

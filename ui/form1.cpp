@@ -15,6 +15,7 @@
 #include "model/param_table.h"
 #include "runs/number_text.h"
 #include "runs/runs.h"
+#include "scene/mechanism_texts.h"
 #include "sweep/map_request.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
@@ -126,6 +127,7 @@ void TForm1::BuildControls()
     Button3 = c->findChild<QPushButton*>(QStringLiteral("Button3"));
     Button4 = c->findChild<QPushButton*>(QStringLiteral("Button4"));
     Button5 = c->findChild<QPushButton*>(QStringLiteral("Button5"));
+    Button7 = c->findChild<QPushButton*>(QStringLiteral("Button7"));
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), c);
     Memo1->setObjectName(QtText(OutputAreaControl));
     Memo1->setGeometry(1184, 104, 209, 665);
@@ -164,13 +166,14 @@ void TForm1::BuildControls()
 
     // Enter presses the focused button, as Space does; Qt's push buttons only
     // take Enter when they are default buttons, and none is.
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) button->installEventFilter(this);
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5, Button7}) button->installEventFilter(this);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(Button7); });
     WireFields();
     DescribeForAssistiveTools();
 }
@@ -185,7 +188,7 @@ void TForm1::DescribeForAssistiveTools()
         Edits[i]->setAccessibleName(name);
         Edits[i]->setAccessibleDescription(Edits[i]->toolTip());
     }
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5})
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5, Button7})
         button->setAccessibleDescription(button->toolTip());
     // What the charts' hint would say, had they shown one.
     const QString zoomHelp =
@@ -294,8 +297,9 @@ template <class Run>
 void TForm1::HandleRun(bool fullRun, Run&& run)
 {
     ChartOverlays->BeforeRun(fullRun);
-    RunHandler(*ErrorBox, std::forward<Run>(run), [this] {
+    RunHandler(*ErrorBox, std::forward<Run>(run), [this, fullRun] {
         ChartOverlays->AfterRun();
+        FollowRunInMechanism(fullRun);
         MemoLog->Flush();
     });
 }
@@ -349,6 +353,10 @@ void TForm1::Button5Click(QObject* /*Sender*/)
             };
             host.MessageBox = MessageBox;
             host.ErrorBox = ErrorBox;
+            // "Prehrať" of the settled motion: the mechanism plays it, looping.
+            host.PlaySettledMotion = [this](const TSettledMotion& motion) {
+                ShowMechanism(TrackOfSettledMotion(motion), QtText(SettledMotionSource(motion.Speed())));
+            };
             AnalysisWindow = new TAnalysisWindow(std::move(host), ChartMenuHost, this);
             ApplyExerciseToAnalysis(StartExercise, *AnalysisWindow);
         }
@@ -356,4 +364,54 @@ void TForm1::Button5Click(QObject* /*Sender*/)
         AnalysisWindow->raise();
         AnalysisWindow->activateWindow();
     });
+}
+
+TMechanismTrack TForm1::MainRunTrack() const
+{
+    return TrackOfRun(CurrentParams(), LastTrajectory(), Charts[0]->PointCount());
+}
+
+void TForm1::FollowRunInMechanism(bool fullRun)
+{
+    if (!MechanismWindow || !(MechanismWindow->Track().MainRun || MechanismWindow->Track().Empty())) return;
+    MechanismWindow->SetTrack(MainRunTrack(), QtText(MainRunSource));
+    // "Vykresli" plays its run from the start; "Krokuj" shows its newest step.
+    if (fullRun)
+        MechanismWindow->SetPlaying(MechanismWindow->isVisible());
+    else {
+        MechanismWindow->SetPlaying(false);
+        MechanismWindow->ShowStep(MechanismWindow->Track().Count());
+    }
+}
+
+// "Mechanizmus": the mechanism window, non-modal, made once; it plays the
+// main run as the charts show it.
+void TForm1::Button7Click(QObject* /*Sender*/)
+{
+    Handle([this] {
+        const bool keep = MechanismWindow && MechanismWindow->isVisible() && !MechanismWindow->Track().Empty();
+        if (keep)
+            ShowMechanism(std::nullopt, {});
+        else
+            ShowMechanism(MainRunTrack(), QtText(MainRunSource));
+    });
+}
+
+void TForm1::ShowMechanism(std::optional<TMechanismTrack> track, const QString& source)
+{
+    if (!MechanismWindow) {
+        ChartRings = new TChartRings(Charts, this);
+        MechanismWindow = new TMechanismWindow(ChartMenuHost, this);
+        connect(MechanismWindow, &TMechanismWindow::StepShown, this, [this](std::optional<std::size_t> index) {
+            if (index && MechanismWindow->Track().MainRun)
+                ChartRings->Show(MechanismWindow->Track(), *index);
+            else
+                ChartRings->Hide();
+        });
+    }
+    if (track) MechanismWindow->SetTrack(std::move(*track), source);
+    MechanismWindow->show();
+    MechanismWindow->raise();
+    MechanismWindow->activateWindow();
+    MechanismWindow->SetPlaying(true);
 }

@@ -27,7 +27,9 @@
 #include "ui/chart_menu_host.h"
 #include "ui/chart_overlays.h"
 #include "ui/chart_panel.h"
+#include "ui/chart_rings.h"
 #include "ui/edit_field.h"
+#include "ui/mechanism_window.h"
 #include "ui/memo_log.h"
 #include "ui/qt_chart_slots.h"
 #include "ui/save_outputs.h"
@@ -49,6 +51,7 @@ public:
     void Button3Click(QObject* Sender);
     void Button4Click(QObject* Sender);
     void Button5Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
 
     // The output log over Memo1, and the eight field texts in field order.
     TMemoLog& Log() { return *MemoLog; }
@@ -66,6 +69,10 @@ public:
     TChartOverlays& Overlays() { return *ChartOverlays; }
     // The analysis window, made at the first "Analýza".
     TAnalysisWindow* Analysis() const { return AnalysisWindow; }
+    // The mechanism window, made at the first "Mechanizmus", and the rings it
+    // puts on the charts while it plays the main run.
+    TMechanismWindow* Mechanism() const { return MechanismWindow; }
+    TChartRings* Rings() const { return ChartRings; }
     // Started with the keys of an exercise (ui/start_keys.h): the fields
     // take its texts now, the analysis window its inputs when it opens.
     void TakeExercise(const TExercise& exercise);
@@ -87,6 +94,13 @@ private:
     // A run's handler: the charts' overlays follow what it drew.
     template <class Run>
     void HandleRun(bool fullRun, Run&& run);
+    // The states the charts show, for the mechanism.
+    TMechanismTrack MainRunTrack() const;
+    // After a run: the mechanism follows the main run where it plays it.
+    void FollowRunInMechanism(bool fullRun);
+    // Shows the mechanism window (made at the first call), playing `track`
+    // where one is given, else what it plays.
+    void ShowMechanism(std::optional<TMechanismTrack> track, const QString& source);
 
     QWidget* Client = nullptr;  // the fixed client area with every control
     bool Fitted = false;        // the first show has fitted the window to its screen
@@ -95,6 +109,7 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
+    QPushButton* Button7 = nullptr;
     std::array<TChartPanel*, ChartCount> Charts{};  // in slot order, Chart1 ... Chart4
     std::array<TChartMenu*, ChartCount> ChartMenus{};  // children of their charts
     std::array<TEditField*, ParamFields.size()> Edits{};  // in field order, Edit1 ... Edit8
@@ -108,6 +123,8 @@ private:
     std::unique_ptr<TQtChartSlots> ChartSlots;
     TChartOverlays* ChartOverlays = nullptr;
     TAnalysisWindow* AnalysisWindow = nullptr;
+    TMechanismWindow* MechanismWindow = nullptr;
+    TChartRings* ChartRings = nullptr;
     // "Ulož" saves into the directory the program was started in.
     TSaveSession Saves{UlozSession(StartDirectory())};
     std::unique_ptr<TSaveQueue> Writes;  // after what its writes use: gone before it

@@ -55,7 +55,7 @@ TEST(ControlTable, TheTabCycleRunsThroughEveryControlByItsPlace)
     const std::vector<std::string_view> cycle = TabCycle();
     const std::vector<std::string_view> expected = {
         "Button3", "Button1", "Button2", "Chart1", "Chart2", "Chart3", "Chart4", "Edit1", "Edit3", "Edit4",
-        "Edit5",   "Edit6",   "Edit7",   "Edit8",  "Memo1",  "Edit2",  "Button4", "Button5"};
+        "Edit5",   "Edit6",   "Edit7",   "Edit8",  "Memo1",  "Edit2",  "Button4", "Button5", "Button7"};
     EXPECT_EQ(cycle, expected);
     // Every place is taken once.
     std::set<int> places{OutputAreaTabOrder};

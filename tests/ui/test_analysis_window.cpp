@@ -61,7 +61,7 @@ TEST_F(AnalysisTest, TheButtonStandsBelowPomocAndFollowsItInTheTabOrder)
     QTest::keyClick(Button4, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), analyse);
     QTest::keyClick(analyse, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Button3);
+    EXPECT_EQ(QApplication::focusWidget(), Form->findChild<QPushButton*>(QStringLiteral("Button7")));  // "Mechanizmus"
     analyse->setFocus();
     QTest::keyClick(analyse, Qt::Key_Return);
     Settle();

@@ -9,7 +9,8 @@ TEST_F(FormTest, TabCyclesThroughTheControlsInOrder)
         Button3, Button1, Button2, Chart1, Chart2, Chart3,
         Chart4,  Edit1,   Edit3,   Edit4,  Edit5,  Edit6,
         Edit7,   Edit8,   Memo1,   Edit2,  Button4,
-        Form->findChild<QPushButton*>(QStringLiteral("Button5"))};  // "Analýza"
+        Form->findChild<QPushButton*>(QStringLiteral("Button5")),   // "Analýza"
+        Form->findChild<QPushButton*>(QStringLiteral("Button7"))};  // "Mechanizmus"
     ASSERT_EQ(QApplication::focusWidget(), Button3);
     for (std::size_t i = 1; i <= order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -89,8 +89,8 @@ TEST_F(SettledMotionTest, AClickOnASpeedShowsItsSettledMotionAndStillRunsTheMain
     EXPECT_EQ(part->PhaseChart()->StateCount(), int(shown.T.size()));
     EXPECT_EQ(part->TimeChart()->StateCount(), int(shown.T.size()));
     EXPECT_TRUE(part->PhaseChart()->legend->visible());
-    // No mechanism to play it in this window: no "Prehrať".
-    EXPECT_FALSE(part->findChild<QPushButton*>(QStringLiteral("SettledPlay"))->isVisible());
+    // The main window plays it in its mechanism: "Prehrať" shows.
+    EXPECT_TRUE(part->findChild<QPushButton*>(QStringLiteral("SettledPlay"))->isVisible());
 
     // The window grew by the part and stays on its screen.
     EXPECT_GT(Window->width(), before.width());
