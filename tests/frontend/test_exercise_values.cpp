@@ -109,7 +109,8 @@ TEST(StartNotice, NamesFiveCountsTheRestSaysWhatTheFieldsKeepAndListsTheKeysForA
                          "a ďalšie 2",
                          "StepCount: je v príkazovom riadku 3-krát, platí posledná hodnota, 1",
                          "Kľúče: StepCount, StepSize, TransportVelocity, Mass, SpringConstant, CoefA, CoefB, CoefC, "
-                         "SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode",
+                         "SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode, SweepView, MapParam, MapFrom, MapTo, "
+                         "MapCount",
                      }));
 }
 

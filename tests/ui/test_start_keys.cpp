@@ -34,7 +34,8 @@ TEST_F(FormTest, StartKeysSetTheFieldsAndTheNoticeNamesWhatIsNotTaken)
                                   "SweepCount = x: do poľa „počet rýchlostí“ sa taký text nedá napísať, ostáva 200\n"
                                   "Foo: taký kľúč program nepozná\n"
                                   "Kľúče: StepCount, StepSize, TransportVelocity, Mass, SpringConstant, CoefA, CoefB, "
-                                  "CoefC, SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode"));
+                                  "CoefC, SweepFrom, SweepTo, SweepCount, SweepSteps, SweepMode, SweepView, MapParam, "
+                                  "MapFrom, MapTo, MapCount"));
     // At the top, within the window, over the controls; the window stays usable beneath it.
     EXPECT_EQ(notice->y(), 8);
     EXPECT_LE(notice->geometry().right(), Form->width());
