@@ -240,8 +240,8 @@ TEST_F(Batch, BadInputGetsTheWindowsMessageWithItsKeyAndWritesNothing)
         {{"motion", "--SweepFrom", "3"}, "SweepFrom: tento kľúč príkaz motion nepoužíva.\n"},
         {{"motion", "--SweepSteps", "5"}, "SweepSteps: Počet krokov na rýchlosť musí byť od 10 do 10000000.\n"},
         {{"motion", "--TransportVelocity", "1001"}, "TransportVelocity: Hodnota parametra je mimo rozsah!\n"},
-        {{"frob"}, "Príkaz je run, sweep alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
-        {{}, "Chýba príkaz: run, sweep alebo motion (oscilator-batch --help vypíše pomoc).\n"},
+        {{"frob"}, "Príkaz je run, sweep, map alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
+        {{}, "Chýba príkaz: run, sweep, map alebo motion (oscilator-batch --help vypíše pomoc).\n"},
     };
     for (const auto& c : cases) {
         for (const char* target : {"kept.txt", "new.txt"}) {
