@@ -1,7 +1,8 @@
 // oscilator-batch against the real window, offscreen: "run" writes the bytes
 // "Ulož" saves after "Vykresli" with the same fields (the number texts'
-// edge cases and the runs that end with an error box included), "sweep" the
-// bytes the analysis diagram's "Uložiť body ako CSV…" saves.
+// edge cases and the runs that end with an error box included), "sweep" and
+// "map" the bytes the analysis diagram's and the map's "Uložiť body ako CSV…"
+// save.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "batch_process.h"
 #include "ui/form_fixture.h"
+#include "ui/regime_map_part.h"
 
 namespace {
 
@@ -104,6 +106,41 @@ TEST_F(BatchAgainstWindow, SweepWritesWhatTheDiagramSavesForTheSameInputs)
     EXPECT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(batch.Out, ReadFile(path));
     EXPECT_EQ(std::count(batch.Out.begin(), batch.Out.end(), '\n'), 8);
+}
+
+// A small map over another parameter than the first, with a field and the
+// mode changed too.
+TEST_F(BatchAgainstWindow, MapWritesWhatTheMapSavesForTheSameInputs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Edit(6)->setText(QStringLiteral("0.002"));
+    Click(Form->findChild<QPushButton*>(QStringLiteral("Button5")));
+    TAnalysisWindow* window = Form->Analysis();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTabBar*>(QStringLiteral("SweepView"))->setCurrentIndex(1);
+    const char* const inputs[][2] = {{"SweepFrom", "-5"}, {"SweepTo", "26.5"}, {"SweepCount", "4"},
+                                     {"SweepSteps", "2000"}, {"MapFrom", "5"},  {"MapTo", "40"},
+                                     {"MapCount", "3"}};
+    std::vector<std::string> args{"map", "--CoefA", "0.002", "--SweepMode", "nadol", "--MapParam", "SpringConstant"};
+    for (const auto& [key, value] : inputs) {
+        window->findChild<TEditField*>(QLatin1String(key))->setText(QLatin1String(value));
+        args.push_back(std::string("--") + key + "=" + value);
+    }
+    window->findChild<QComboBox*>(QStringLiteral("SweepMode"))->setCurrentIndex(2);
+    window->findChild<QComboBox*>(QStringLiteral("MapParam"))->setCurrentIndex(3);
+    QSignalSpy finished(window, &TAnalysisWindow::Finished);
+    window->findChild<QPushButton*>(QStringLiteral("SweepStart"))->click();
+    ASSERT_TRUE(finished.wait(20000));
+    const QString path = dir.filePath(QStringLiteral("map.csv"));
+    Form->SetSaveFileChooser([&](const TSaveFileRequest&, QString&) { return path; });
+    window->MapPart()->Menu()->SavePoints();
+
+    const TBatchResult batch = RunBatchProgram(args);
+    EXPECT_EQ(batch.Status, 0) << batch.Err;
+    EXPECT_EQ(batch.Out, ReadFile(path));
+    EXPECT_TRUE(batch.Out.starts_with("v0,SpringConstant,")) << batch.Out;
+    EXPECT_EQ(std::count(batch.Out.begin(), batch.Out.end(), '\n'), 13);
 }
 
 }  // namespace
