@@ -320,10 +320,16 @@ bool CatchesInterrupt(pid_t pid)
     return false;
 }
 
-TEST_F(Batch, CtrlCDuringASweepStopsItWithinASecondAndWritesNothing)
+TEST_F(Batch, CtrlCDuringASweepOrAMapStopsItWithinASecondAndWritesNothing)
 {
     WriteFile(Dir / "kept.csv", "old");
-    for (const char* mode : {"pokoj", "nahor"}) {
+    const std::vector<std::string> jobs[] = {
+        {"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", "pokoj"},
+        {"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", "nahor"},
+        {"map", "--MapCount", "500", "--SweepSteps", "10000000"},
+    };
+    for (std::vector<std::string> job : jobs) {
+        const std::string mode = job.back();
         std::chrono::steady_clock::time_point sent;
         TBatchOptions options;
         options.WhileRunning = [&](pid_t pid) {
@@ -332,8 +338,8 @@ TEST_F(Batch, CtrlCDuringASweepStopsItWithinASecondAndWritesNothing)
             sent = std::chrono::steady_clock::now();
             kill(pid, SIGINT);
         };
-        const TBatchResult result =
-            Run({"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", mode, "-o", "kept.csv"}, options);
+        job.insert(job.end(), {"-o", "kept.csv"});
+        const TBatchResult result = Run(job, options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         EXPECT_EQ(result.Status, 130) << mode;
         EXPECT_LT(seconds, 1.0) << mode;
@@ -353,14 +359,17 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
     ASSERT_GE(stderrFd, 0);
     // The bar is drawn at the start and then every tenth of a second.
     const std::vector<std::string> args = {"sweep", "--SweepCount", "64", "--SweepSteps", "100000", "-o", "s.csv"};
+    // The map counts its cells' lane-steps: 8 values x 8 speeds x 100 000.
+    const std::vector<std::string> map = {"map", "--MapCount", "8", "--SweepCount", "8", "--SweepSteps", "100000",
+                                          "-o", "m.csv"};
     std::string shown;
-    for (const bool quiet : {false, true}) {
+    for (const auto& [job, quiet] : {std::pair{args, false}, {args, true}, {map, false}}) {
         TBatchOptions options;
         options.StderrFd = stderrFd;
-        std::vector<std::string> withQuiet = args;
+        std::vector<std::string> withQuiet = job;
         if (quiet) withQuiet.push_back("--quiet");
         const TBatchResult result = Run(withQuiet, options);
-        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Status, 0) << job[0];
         shown.clear();
         char buffer[4096];
         fcntl(terminal, F_SETFL, O_NONBLOCK);
@@ -368,7 +377,7 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
         if (quiet) {
             EXPECT_EQ(shown, "");
         } else {
-            EXPECT_NE(shown.find(" z 6 400 000 krokov, zostáva "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" z 6 400 000 krokov, zostáva "), std::string::npos) << job[0] << shown;
             EXPECT_TRUE(shown.ends_with("\r")) << "the line is cleared at the end";
         }
     }
