@@ -5,6 +5,7 @@
 #include "cmdline/exercise_request.h"
 #include "cmdline/input_fault.h"
 #include "cmdline/interrupt.h"
+#include "cmdline/map_job.h"
 #include "cmdline/motion_job.h"
 #include "cmdline/output.h"
 #include "cmdline/run_job.h"
@@ -50,9 +51,14 @@ TMade Make(const TBatchCommand& command, const TExercise& exercise)
         return {run.Bytes, run.Error};
     }
     TRecordingBox box;
-    const TSweepRequest request = *ReadSweepRequestOf(exercise, box);
     TProgressBar bar(STDERR_FILENO);
     TProgressBar* const progress = ProgressWanted(command.Quiet, STDERR_FILENO) ? &bar : nullptr;
+    if (command.Job == TBatchJob::Map) {
+        const auto csv = RunMapCsv(*ReadMapRequestOf(exercise, box), command.Threads, progress);
+        if (!csv) return {"", "", true};
+        return {*csv, ""};
+    }
+    const TSweepRequest request = *ReadSweepRequestOf(exercise, box);
     if (command.Job == TBatchJob::Motion) {
         const auto motion = RunMotion(request, command.Threads, progress);
         if (!motion) return {"", "", true};
@@ -78,7 +84,10 @@ int RunBatch(int argc, const char* const* argv)
     const std::vector<std::string> refusals = RefusalMessages(command, exercise);
     for (const std::string& message : refusals) Say(message);
     if (!refusals.empty()) return ExitBadInput;
-    const auto fault = FirstInputFault(exercise, command.Job == TBatchJob::Run ? ReadAsRun : ReadAsSweep);
+    const TExerciseReading reading = command.Job == TBatchJob::Run   ? ReadAsRun
+                                     : command.Job == TBatchJob::Map ? ReadAsMap
+                                                                     : ReadAsSweep;
+    const auto fault = FirstInputFault(exercise, reading);
     if (fault) {
         Say((fault->Key ? std::string(fault->Key->Name) + ": " : "") + ErrorBoxText(fault->Message));
         return ExitBadInput;

@@ -24,7 +24,7 @@ const char* const Footer =
     "nezapísalo).";
 
 const char* const WrongCommand =
-    "Príkaz je run, sweep alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).";
+    "Príkaz je run, sweep, map alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).";
 
 std::string KeyGroup(const TExerciseKey& key)
 {
@@ -58,8 +58,9 @@ bool JobTakesKey(TBatchJob job, const TExerciseKey& key)
     // The motion's speed is the belt speed's field; of the analysis it takes the steps.
     const bool steps = key.Kind == TExerciseKeyKind::SweepInput && key.Name == SweepInputKeys[3];
     const bool sweeps = key.Kind == TExerciseKeyKind::SweepInput || key.Kind == TExerciseKeyKind::SweepMode;
-    return key.Kind == TExerciseKeyKind::Field || (job == TBatchJob::Sweep && sweeps) ||
-           (job == TBatchJob::Motion && steps);
+    const bool maps = key.Kind == TExerciseKeyKind::MapParam || key.Kind == TExerciseKeyKind::MapInput;
+    return key.Kind == TExerciseKeyKind::Field || ((job == TBatchJob::Sweep || job == TBatchJob::Map) && sweeps) ||
+           (job == TBatchJob::Map && maps) || (job == TBatchJob::Motion && steps);
 }
 
 TParsedLine ParseBatchLine(int argc, const char* const* argv)
@@ -87,6 +88,10 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
          app.add_subcommand("sweep", "CSV analýzy, ako ho uloží „Uložiť body ako CSV…“ jej diagramu: "
                                      "v0,x_min,x_max,w_max,A1,A2,regime"),
          {}, nullptr},
+        {TBatchJob::Map,
+         app.add_subcommand("map", "CSV mapy režimov, ako ho uloží „Uložiť body ako CSV…“ mapy: "
+                                   "v0,<MapParam>,x_min,x_max,w_max,A1,A2,regime"),
+         {}, nullptr},
         {TBatchJob::Motion,
          app.add_subcommand("motion", "ustálený pohyb pri rýchlosti pásu TransportVelocity po SweepSteps krokoch "
                                       "od pokoja, ako ho uloží „Uložiť body ako CSV…“ jeho časti: t,x,v,stuck"),
@@ -109,7 +114,7 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
     }
     commands[0].App->add_option("--format", format, "txt: záznam ako „Ulož“ (predvolené); csv: t,x,v,w,f")
         ->option_text("txt|csv");
-    for (TCommand* command : {&commands[1], &commands[2]})
+    for (TCommand* command : {&commands[1], &commands[2], &commands[3]})
         command->App->add_option("--threads", threads, "počet vlákien (predvolene všetky jadrá)")->option_text("N");
 
     TParsedLine line;
@@ -125,7 +130,7 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
         return line;
     } catch (const CLI::RequiredError&) {
         // CLI11 finds the command missing before it finds the arguments it did not take.
-        line.Error = argc > 1 ? WrongCommand : "Chýba príkaz: run, sweep alebo motion (oscilator-batch --help vypíše pomoc).";
+        line.Error = argc > 1 ? WrongCommand : "Chýba príkaz: run, sweep, map alebo motion (oscilator-batch --help vypíše pomoc).";
     } catch (const CLI::ExtrasError&) {
         line.Error = WrongCommand;
     } catch (const CLI::ParseError&) {
@@ -137,7 +142,7 @@ TParsedLine ParseBatchLine(int argc, const char* const* argv)
                                 app.get_subcommands().front()->get_option_no_throw("--" + withoutValue);
         if (!commandKey) line.Error = NoValueMessage(arguments.Count(), arguments.Values());
     }
-    if (line.Error.empty() && app.get_subcommands().empty()) line.Error = "Chýba príkaz: run, sweep alebo motion.";
+    if (line.Error.empty() && app.get_subcommands().empty()) line.Error = "Chýba príkaz: run, sweep, map alebo motion.";
     if (!line.Error.empty()) {
         line.Status = ExitBadInput;
         return line;

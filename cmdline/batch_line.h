@@ -7,7 +7,7 @@
 
 #include "cmdline/exercise_args.h"
 
-enum class TBatchJob { Run, Sweep, Motion };
+enum class TBatchJob { Run, Sweep, Map, Motion };
 enum class TRunFormat { Log, Csv };
 
 // Exit statuses.

@@ -69,3 +69,11 @@ std::string ReadAsSweep(const TExercise& exercise)
         return ReadSweepRequestOf(exercise, box) ? std::string() : box.Shown.front();
     });
 }
+
+std::string ReadAsMap(const TExercise& exercise)
+{
+    return MessageOfReading([&] {
+        TRecordingBox box;
+        return ReadMapRequestOf(exercise, box) ? std::string() : box.Shown.front();
+    });
+}

@@ -23,7 +23,9 @@ struct TInputFault {
 
 std::optional<TInputFault> FirstInputFault(const TExercise& exercise, const TExerciseReading& read);
 
-// The readings of "Vykresli" (ReadParams, CheckRanges) and of the analysis'
-// "Spustiť" (ReadSweepRequest).
+// The readings of "Vykresli" (ReadParams, CheckRanges), of the analysis'
+// "Spustiť" (ReadSweepRequest) and of the same with the map shown
+// (ReadMapRequest).
 std::string ReadAsRun(const TExercise& exercise);
 std::string ReadAsSweep(const TExercise& exercise);
+std::string ReadAsMap(const TExercise& exercise);

@@ -5,6 +5,7 @@
 
 #include "frontend/exercise_notice.h"
 #include "runs/shortest_number.h"
+#include "sweep/map_request.h"
 #include "sweep/sweep_request.h"
 
 namespace {
@@ -61,8 +62,11 @@ std::string KeyHelp(const TExerciseKey& key)
         break;
     }
     case TExerciseKeyKind::MapInput: {
+        // From and to have the range of the parameter chosen (MapParam).
         const TFilterKind filter = MapInputs[key.Index].Filter;
-        help += ": " + Kind(filter);
+        help += ": " + Kind(filter) +
+                (key.Index == 2 ? RangeText({double(MapCountMin), double(MapCountMax)}, filter)
+                                : std::string("v rozsahu poľa parametra mapy"));
         break;
     }
     case TExerciseKeyKind::SweepMode:

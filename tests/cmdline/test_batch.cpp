@@ -240,8 +240,16 @@ TEST_F(Batch, BadInputGetsTheWindowsMessageWithItsKeyAndWritesNothing)
         {{"motion", "--SweepFrom", "3"}, "SweepFrom: tento kľúč príkaz motion nepoužíva.\n"},
         {{"motion", "--SweepSteps", "5"}, "SweepSteps: Počet krokov na rýchlosť musí byť od 10 do 10000000.\n"},
         {{"motion", "--TransportVelocity", "1001"}, "TransportVelocity: Hodnota parametra je mimo rozsah!\n"},
-        {{"frob"}, "Príkaz je run, sweep alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
-        {{}, "Chýba príkaz: run, sweep alebo motion (oscilator-batch --help vypíše pomoc).\n"},
+        {{"map", "--MapCount", "501"}, "MapCount: Počet hodnôt parametra musí byť od 2 do 500.\n"},
+        {{"map", "--MapFrom", "0.003", "--MapTo", "0.003"}, "MapTo: Hodnota parametra „od“ musí byť menšia ako „do“.\n"},
+        {{"map", "--MapParam", "Foo"},
+         "MapParam = Foo: parameter mapy je jeden z CoefA, CoefB, CoefC, SpringConstant, Mass.\n"},
+        {{"map", "--MapParam", "Mass", "--MapFrom", "0", "--MapTo", "1"}, "MapFrom: Floating point division by zero.\n"},
+        {{"map", "--SweepCount", "1", "--MapCount", "1"}, "SweepCount: Počet rýchlostí musí byť od 2 do 2000.\n"},
+        {{"map", "--SweepView", "Mapa"}, "SweepView: tento kľúč príkaz map nepoužíva.\n"},
+        {{"sweep", "--MapCount", "3"}, "MapCount: tento kľúč príkaz sweep nepoužíva.\n"},
+        {{"frob"}, "Príkaz je run, sweep, map alebo motion a kľúče idú za ním (oscilator-batch --help vypíše pomoc).\n"},
+        {{}, "Chýba príkaz: run, sweep, map alebo motion (oscilator-batch --help vypíše pomoc).\n"},
     };
     for (const auto& c : cases) {
         for (const char* target : {"kept.txt", "new.txt"}) {
@@ -312,10 +320,16 @@ bool CatchesInterrupt(pid_t pid)
     return false;
 }
 
-TEST_F(Batch, CtrlCDuringASweepStopsItWithinASecondAndWritesNothing)
+TEST_F(Batch, CtrlCDuringASweepOrAMapStopsItWithinASecondAndWritesNothing)
 {
     WriteFile(Dir / "kept.csv", "old");
-    for (const char* mode : {"pokoj", "nahor"}) {
+    const std::vector<std::string> jobs[] = {
+        {"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", "pokoj"},
+        {"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", "nahor"},
+        {"map", "--MapCount", "500", "--SweepSteps", "10000000"},
+    };
+    for (std::vector<std::string> job : jobs) {
+        const std::string mode = job.back();
         std::chrono::steady_clock::time_point sent;
         TBatchOptions options;
         options.WhileRunning = [&](pid_t pid) {
@@ -324,8 +338,8 @@ TEST_F(Batch, CtrlCDuringASweepStopsItWithinASecondAndWritesNothing)
             sent = std::chrono::steady_clock::now();
             kill(pid, SIGINT);
         };
-        const TBatchResult result =
-            Run({"sweep", "--SweepCount", "2000", "--SweepSteps", "10000000", "--SweepMode", mode, "-o", "kept.csv"}, options);
+        job.insert(job.end(), {"-o", "kept.csv"});
+        const TBatchResult result = Run(job, options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         EXPECT_EQ(result.Status, 130) << mode;
         EXPECT_LT(seconds, 1.0) << mode;
@@ -345,14 +359,17 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
     ASSERT_GE(stderrFd, 0);
     // The bar is drawn at the start and then every tenth of a second.
     const std::vector<std::string> args = {"sweep", "--SweepCount", "64", "--SweepSteps", "100000", "-o", "s.csv"};
+    // The map counts its cells' lane-steps: 8 values x 8 speeds x 100 000.
+    const std::vector<std::string> map = {"map", "--MapCount", "8", "--SweepCount", "8", "--SweepSteps", "100000",
+                                          "-o", "m.csv"};
     std::string shown;
-    for (const bool quiet : {false, true}) {
+    for (const auto& [job, quiet] : {std::pair{args, false}, {args, true}, {map, false}}) {
         TBatchOptions options;
         options.StderrFd = stderrFd;
-        std::vector<std::string> withQuiet = args;
+        std::vector<std::string> withQuiet = job;
         if (quiet) withQuiet.push_back("--quiet");
         const TBatchResult result = Run(withQuiet, options);
-        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Status, 0) << job[0];
         shown.clear();
         char buffer[4096];
         fcntl(terminal, F_SETFL, O_NONBLOCK);
@@ -360,7 +377,7 @@ TEST_F(Batch, ALongJobShowsItsProgressOnATerminalOnly)
         if (quiet) {
             EXPECT_EQ(shown, "");
         } else {
-            EXPECT_NE(shown.find(" z 6 400 000 krokov, zostáva "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" z 6 400 000 krokov, zostáva "), std::string::npos) << job[0] << shown;
             EXPECT_TRUE(shown.ends_with("\r")) << "the line is cleared at the end";
         }
     }

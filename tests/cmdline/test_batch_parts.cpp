@@ -16,29 +16,38 @@ TEST(BatchHelp, NamesEveryKeyWithItsLabelRangeAndStartTextInSlovak)
     EXPECT_NE(top.Out.find("Použitie: oscilator-batch PRÍKAZ [KĽÚČE] [VOĽBY]\n"), std::string::npos) << top.Out;
     EXPECT_NE(top.Out.find("\nPríkazy:\n  run "), std::string::npos) << top.Out;
     EXPECT_NE(top.Out.find("\n  sweep "), std::string::npos) << top.Out;
+    EXPECT_NE(top.Out.find("\n  map "), std::string::npos) << top.Out;
 
     const TBatchResult run = RunBatchProgram({"run", "--help"});
     const TBatchResult sweep = RunBatchProgram({"sweep", "-h"});
+    const TBatchResult map = RunBatchProgram({"map", "-h"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(sweep.Status, 0);
+    EXPECT_EQ(map.Status, 0);
     EXPECT_NE(run.Out.find("Použitie: oscilator-batch run [KĽÚČE] [VOĽBY]\n"), std::string::npos) << run.Out;
     for (const TExerciseKey& key : ExerciseKeys()) {
         const std::string row = "  --" + std::string(key.Name) + " HODNOTA";
         EXPECT_EQ(run.Out.find(row) != std::string::npos, key.Kind == TExerciseKeyKind::Field) << key.Name;
-        EXPECT_NE(sweep.Out.find(row), std::string::npos) << key.Name;
+        const bool sweeps = key.Kind == TExerciseKeyKind::Field || key.Kind == TExerciseKeyKind::SweepInput ||
+                            key.Kind == TExerciseKeyKind::SweepMode;
+        EXPECT_EQ(sweep.Out.find(row) != std::string::npos, sweeps) << key.Name;
+        // The view is the window's and the page's alone; the map takes every other key.
+        const bool maps = key.Kind != TExerciseKeyKind::SweepView;
+        EXPECT_EQ(map.Out.find(row) != std::string::npos, maps) << key.Name;
+        if (!maps) continue;
         // The help wraps long lines: compare its words.
         std::string words;
-        for (std::size_t at = sweep.Out.find(row) + row.size(); at < sweep.Out.size(); ++at) {
-            if (sweep.Out.compare(at, 4, "\n  -") == 0 || sweep.Out.compare(at, 2, "\n\n") == 0) break;
-            if (sweep.Out[at] == '\n' || sweep.Out[at] == ' ') {
+        for (std::size_t at = map.Out.find(row) + row.size(); at < map.Out.size(); ++at) {
+            if (map.Out.compare(at, 4, "\n  -") == 0 || map.Out.compare(at, 2, "\n\n") == 0) break;
+            if (map.Out[at] == '\n' || map.Out[at] == ' ') {
                 if (!words.empty() && words.back() != ' ') words += ' ';
             } else {
-                words += sweep.Out[at];
+                words += map.Out[at];
             }
         }
         EXPECT_EQ(words.substr(words.find_first_not_of(' ')), KeyHelp(key)) << key.Name;
     }
-    const std::string outs[] = {top.Out, run.Out, sweep.Out};
+    const std::string outs[] = {top.Out, run.Out, sweep.Out, map.Out};
     for (const char* english : {"Usage", "OPTIONS", "Options", "Subcommands", "SUBCOMMAND", "REQUIRED", "TEXT",
                                 "Positionals", "Print this help"})
         for (const std::string& out : outs) EXPECT_EQ(out.find(english), std::string::npos) << english;
@@ -56,6 +65,8 @@ TEST(BatchHelp, NamesEveryKeyWithItsLabelRangeAndStartTextInSlovak)
     EXPECT_EQ(KeyHelp(*ExerciseKeyNamed("SweepMode")),
               "spôsob: „od pokoja“, „nadväzne nahor“, „nadväzne nadol“ (skrátene pokoj, nahor, nadol), "
               "na začiatku „od pokoja“");
+    EXPECT_EQ(KeyHelp(*ExerciseKeyNamed("MapFrom")), "parameter od: číslo v rozsahu poľa parametra mapy, na začiatku 0.0005");
+    EXPECT_EQ(KeyHelp(*ExerciseKeyNamed("MapCount")), "počet hodnôt parametra: celé číslo <2; 500>, na začiatku 25");
 
     const TBatchResult version = RunBatchProgram({"--version"});
     EXPECT_EQ(version.Status, 0);

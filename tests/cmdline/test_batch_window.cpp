@@ -1,16 +1,20 @@
 // oscilator-batch against the real window, offscreen: "run" writes the bytes
 // "Ulož" saves after "Vykresli" with the same fields (the number texts'
-// edge cases and the runs that end with an error box included), "sweep" the
-// bytes the analysis diagram's "Uložiť body ako CSV…" saves.
+// edge cases and the runs that end with an error box included), "sweep" and
+// "map" the bytes the analysis diagram's and the map's "Uložiť body ako CSV…"
+// save.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <array>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "batch_process.h"
 #include "ui/form_fixture.h"
+#include "ui/regime_map_part.h"
 
 namespace {
 
@@ -31,6 +35,26 @@ protected:
         BuildWindow();
         QDir::setCurrent(saved);
         Form->SetClock([] { return TClockReading{2009, 1, 5, 8, 7, 6}; });
+    }
+    // Types each input's text into the analysis window and adds its key to `args`.
+    static void TypeInputs(TAnalysisWindow& window, std::span<const std::array<const char*, 2>> inputs,
+                           std::vector<std::string>& args)
+    {
+        for (const auto& [key, value] : inputs) {
+            window.findChild<TEditField*>(QLatin1String(key))->setText(QLatin1String(value));
+            args.push_back(std::string("--") + key + "=" + value);
+        }
+    }
+    // Starts the analysis and, once it has finished, saves the points of the
+    // chart `menu` belongs to into `path` with "Uložiť body ako CSV…".
+    bool RunAndSavePoints(TAnalysisWindow& window, TChartMenu& menu, const QString& path)
+    {
+        QSignalSpy finished(&window, &TAnalysisWindow::Finished);
+        window.findChild<QPushButton*>(QStringLiteral("SweepStart"))->click();
+        if (!finished.wait(20000)) return false;
+        Form->SetSaveFileChooser([path](const TSaveFileRequest&, QString&) { return path; });
+        menu.SavePoints();
+        return true;
     }
 };
 
@@ -86,24 +110,46 @@ TEST_F(BatchAgainstWindow, SweepWritesWhatTheDiagramSavesForTheSameInputs)
     Click(Form->findChild<QPushButton*>(QStringLiteral("Button5")));
     TAnalysisWindow* window = Form->Analysis();
     ASSERT_NE(window, nullptr);
-    const char* const inputs[][2] = {{"SweepFrom", "-5"}, {"SweepTo", "26.5"}, {"SweepCount", "7"}, {"SweepSteps", "3000"}};
+    const std::array<const char*, 2> inputs[] = {{"SweepFrom", "-5"}, {"SweepTo", "26.5"}, {"SweepCount", "7"},
+                                                 {"SweepSteps", "3000"}};
     std::vector<std::string> args{"sweep", "--CoefC", "3.5", "--SweepMode", "nahor"};
-    for (const auto& [key, value] : inputs) {
-        window->findChild<TEditField*>(QLatin1String(key))->setText(QLatin1String(value));
-        args.push_back(std::string("--") + key + "=" + value);
-    }
+    TypeInputs(*window, inputs, args);
     window->findChild<QComboBox*>(QStringLiteral("SweepMode"))->setCurrentIndex(1);
-    QSignalSpy finished(window, &TAnalysisWindow::Finished);
-    window->findChild<QPushButton*>(QStringLiteral("SweepStart"))->click();
-    ASSERT_TRUE(finished.wait(20000));
     const QString path = dir.filePath(QStringLiteral("diagram.csv"));
-    Form->SetSaveFileChooser([&](const TSaveFileRequest&, QString&) { return path; });
-    window->DiagramMenu()->SavePoints();
+    ASSERT_TRUE(RunAndSavePoints(*window, *window->DiagramMenu(), path));
 
     const TBatchResult batch = RunBatchProgram(args);
     EXPECT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(batch.Out, ReadFile(path));
     EXPECT_EQ(std::count(batch.Out.begin(), batch.Out.end(), '\n'), 8);
+}
+
+// A small map over another parameter than the first, with a field and the
+// mode changed too.
+TEST_F(BatchAgainstWindow, MapWritesWhatTheMapSavesForTheSameInputs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Edit(6)->setText(QStringLiteral("0.0025"));
+    Click(Form->findChild<QPushButton*>(QStringLiteral("Button5")));
+    TAnalysisWindow* window = Form->Analysis();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTabBar*>(QStringLiteral("SweepView"))->setCurrentIndex(1);
+    const std::array<const char*, 2> inputs[] = {{"SweepFrom", "-5"}, {"SweepTo", "26.5"}, {"SweepCount", "4"},
+                                                 {"SweepSteps", "2000"}, {"MapFrom", "5"},  {"MapTo", "40"},
+                                                 {"MapCount", "3"}};
+    std::vector<std::string> args{"map", "--CoefA", "0.0025", "--SweepMode", "nadol", "--MapParam", "SpringConstant"};
+    TypeInputs(*window, inputs, args);
+    window->findChild<QComboBox*>(QStringLiteral("SweepMode"))->setCurrentIndex(2);
+    window->findChild<QComboBox*>(QStringLiteral("MapParam"))->setCurrentIndex(3);
+    const QString path = dir.filePath(QStringLiteral("map.csv"));
+    ASSERT_TRUE(RunAndSavePoints(*window, *window->MapPart()->Menu(), path));
+
+    const TBatchResult batch = RunBatchProgram(args);
+    EXPECT_EQ(batch.Status, 0) << batch.Err;
+    EXPECT_EQ(batch.Out, ReadFile(path));
+    EXPECT_TRUE(batch.Out.starts_with("v0,SpringConstant,")) << batch.Out;
+    EXPECT_EQ(std::count(batch.Out.begin(), batch.Out.end(), '\n'), 13);
 }
 
 }  // namespace
