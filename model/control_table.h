@@ -12,6 +12,7 @@ struct TButtonRow {
     std::string_view Hint;     // empty: the button shows none
     int Top;                   // every button stands at ButtonLeft, ButtonWidth x ButtonHeight
     int TabOrder;              // place in the window's tab cycle
+    bool InPage = true;        // false: the page has no such part yet, and no button for it
 };
 
 inline constexpr int ButtonLeft = 936;

@@ -141,9 +141,10 @@ std::string ControlsJson()
 {
     std::string json = "{\"buttons\":[";
     for (const TButtonRow& button : ButtonTable)
-        AppendJsonObject(json, {JsonText("control", button.Control), JsonText("caption", button.Caption),
-                                JsonText("hint", button.Hint), JsonNumber("top", button.Top),
-                                JsonNumber("tabOrder", button.TabOrder)});
+        if (button.InPage)
+            AppendJsonObject(json, {JsonText("control", button.Control), JsonText("caption", button.Caption),
+                                    JsonText("hint", button.Hint), JsonNumber("top", button.Top),
+                                    JsonNumber("tabOrder", button.TabOrder)});
     CloseJson(json, ']');
     json += ',';
     AppendJsonText(json, "outputArea", OutputAreaControl);
