@@ -9,7 +9,7 @@
 import { AnalysisPlot } from './analysis_plot.js';
 import { DashDotted, clamp } from './chart_frame.js';
 import { attachDragGestures } from './chart_gestures.js';
-import { tickLabel, ticks } from './chart_ticks.js';
+import { ticks } from './chart_ticks.js';
 
 const KeySize = 9;        // px: a regime's square in the legend
 const ScaleHeight = 48;   // px below the legend: the shades' bar, its tick labels and its title
@@ -163,7 +163,8 @@ export class RegimeMapView extends AnalysisPlot {
     ctx.font = this.tickFont;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'top';
-    for (const v of marks) ctx.fillText(tickLabel(v), at(v), top + ScaleBar + 5);
+    const labels = this.core.tickLabels(marks);
+    marks.forEach((v, i) => ctx.fillText(labels[i], at(v), top + ScaleBar + 5));
     ctx.fillText(shadeLegend, left + width / 2, top + ScaleBar + 20);
   }
 
