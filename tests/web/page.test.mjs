@@ -84,8 +84,9 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
-    ['analysis.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js', 'index.html', 'settled.js',
-      'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
+    ['analysis.js', 'analysis_plot.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js', 'index.html',
+      'map_run.js', 'map_view.js', 'settled.js', 'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm',
+      'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
