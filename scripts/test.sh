@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
-# Tests run side by side too: each has its own temporary folder and offscreen
-# screen; the two that start an X server take turns (RESOURCE_LOCK).
+# The plain build's tests run side by side too: each has its own temporary
+# folder and offscreen screen; the two that start an X server take turns
+# (RESOURCE_LOCK). Under the sanitizers they run one at a time: the leak
+# checker's stop of a process at its exit once failed with another beside it.
 # Each stage says when it starts, so a slow one shows in the log.
 stage() { echo "== $1 (${SECONDS} s into the test command)"; }
 
@@ -27,7 +29,7 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure
 
 stage "Browser edition"
 # The core in WebAssembly against the native core, and the browser page in
