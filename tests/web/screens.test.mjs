@@ -75,7 +75,9 @@ for (const ratio of [1, 2]) {
           // The analysis panel and its diagram, within the viewport and sharp.
           await page.click('#Button5');
           await page.waitForSelector('#Analysis[open]');
+          // What the panel shows: the map's inputs are hidden while the diagram is chosen.
           const panel = await page.evaluate(() => [...document.querySelectorAll('#Analysis, #Analysis input, #Analysis select, #Analysis button, #Diagram')]
+            .filter((e) => e.getClientRects().length > 0)
             .map((e) => {
               const r = e.getBoundingClientRect();
               const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
