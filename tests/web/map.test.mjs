@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { bytesOf, menuOpen } from './chart_helpers.mjs';
+import { bytesOf, menuOpen, pasteInto } from './chart_helpers.mjs';
 import { browserForTests, memoText, root, StartTexts } from './harness.mjs';
 
 const session = browserForTests();
@@ -41,15 +41,6 @@ function nativeCellMotion(mode, param, fields, sweep, map, row, column) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-}
-
-// A field's or input's whole text replaced by a paste, which bypasses the filters.
-async function pasteInto(page, id, text) {
-  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-  await page.click(`#${id}`);
-  await page.keyboard.press('End');
-  await page.keyboard.press('Shift+Home');
-  await page.keyboard.press(text ? 'Shift+Insert' : 'Delete');
 }
 
 async function openMap() {
