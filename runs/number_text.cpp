@@ -4,19 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <version>
 
 #include "model/app_error.h"
 #include "model/model_params.h"
-
 // Floating-point std::to_chars with a precision is the fast path; a standard
-// library without it (emscripten's libc++) takes printf, which rounds the
-// same way: the exact binary value to the nearest, ties to even.
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-#define OSCILATOR_FLOAT_TO_CHARS 1
-#else
-#define OSCILATOR_FLOAT_TO_CHARS 0
-#endif
+// library without it (emscripten's libc++) takes printf.
+#include "runs/float_to_chars.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "scene/mechanism_scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "runs/float_to_chars.h"
 #include "scene/scene_table.h"
 #include "sweep/sweep_regime.h"
 
@@ -53,9 +54,18 @@ std::string Fixed(double value, int decimals)
     if (!std::isfinite(value)) return value != value ? "nan" : (value > 0 ? "inf" : "-inf");
     if (value == 0) value = 0;  // no "-0.000"
     char buffer[64];
+#if OSCILATOR_FLOAT_TO_CHARS
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (end.ec != std::errc()) return "…";
     std::string text(buffer, end.ptr);
+#else
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (length < 0 || length >= int(sizeof buffer)) return "…";
+    std::string text(buffer, std::size_t(length));
+    // The locale's radix character, whichever it is, becomes the picture's '.'.
+    for (char& c : text)
+        if (c != '-' && (c < '0' || c > '9')) c = '.';
+#endif
     if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
     return text;
 }
