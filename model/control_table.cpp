@@ -13,8 +13,7 @@ const std::array<TButtonRow, 6> ButtonTable = {{
     {"Button2", "Ulož", "Uloží grafy a \"výstup\" do suborov vo formate: rok:mesiac:den:hodina:min:sekunda...", 424, 2},
     {"Button4", "Pomoc", "", 456, 16},
     {"Button5", "Analýza", "Otvorí okno analýzy: pri ktorej rýchlosti pásu začínajú kmity.", 488, 17},
-    {"Button7", "Mechanizmus", "Otvorí okno mechanizmu: pružina, teleso a pás v pohybe posledného behu.", 520, 18,
-     false},
+    {"Button7", "Mechanizmus", "Otvorí okno mechanizmu: pružina, teleso a pás v pohybe posledného behu.", 520, 18},
 }};
 
 const TButtonRow& ButtonOf(std::string_view control)

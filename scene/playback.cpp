@@ -64,6 +64,27 @@ std::size_t ShownIndex(const TPlayhead& head, const TMechanismTrack& track)
     return std::min(track.Count() - 1, std::size_t(step));
 }
 
+void PlayOrPause(TPlayhead& head, const TMechanismTrack& track, bool playing, bool loop)
+{
+    playing = playing && track.Count() > 1;
+    if (playing && !loop && ShownIndex(head, track) + 1 >= track.Count()) head.Step = 0;
+    head.Playing = playing;
+}
+
+void MoveToState(TPlayhead& head, const TMechanismTrack& track, std::size_t index)
+{
+    if (!track.Empty()) head.Step = double(std::min(index, track.Count() - 1));
+}
+
+bool StepWhilePaused(TPlayhead& head, const TMechanismTrack& track, long steps)
+{
+    if (head.Playing || track.Empty()) return false;
+    const long next = long(ShownIndex(head, track)) + steps;
+    if (next < 0 || next >= long(track.Count()) || steps == 0) return false;
+    head.Step = double(next);
+    return true;
+}
+
 std::vector<std::size_t> AnimationFrames(const TMechanismTrack& track, double speed)
 {
     std::vector<std::size_t> frames;

@@ -35,6 +35,17 @@ void Advance(TPlayhead& head, const TMechanismTrack& track, double realSeconds, 
 // The state shown.
 std::size_t ShownIndex(const TPlayhead& head, const TMechanismTrack& track);
 
+// Plays or pauses. A track of fewer than two states never plays; at the end
+// of a track played without the loop, playing starts it over.
+void PlayOrPause(TPlayhead& head, const TMechanismTrack& track, bool playing, bool loop);
+
+// Shows state `index`, or the last where the track is shorter (the slider).
+void MoveToState(TPlayhead& head, const TMechanismTrack& track, std::size_t index);
+
+// The arrows: `steps` states on (back where negative) while paused, never
+// past either end; false where nothing moved.
+bool StepWhilePaused(TPlayhead& head, const TMechanismTrack& track, long steps);
+
 // The animation's frames, 25 a second of model time at `speed`, as the state
 // each shows: a periodic track its whole periods once, the loop's end left
 // out (the first frame follows the last seamlessly); another every state

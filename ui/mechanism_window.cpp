@@ -121,12 +121,9 @@ double TMechanismWindow::Speed() const { return SpeedChoice->currentData().toDou
 
 void TMechanismWindow::SetPlaying(bool playing)
 {
-    playing = playing && Shown.Count() > 1;
-    // At the end of a run without the loop, playing starts it over.
-    if (playing && !LoopBox->isChecked() && ShownStep() + 1 >= Shown.Count()) Head.Step = 0;
-    Head.Playing = playing;
-    PlayButton->setText(QtText(playing ? PauseText : PlayText));
-    if (playing) {
+    PlayOrPause(Head, Shown, playing, LoopBox->isChecked());
+    PlayButton->setText(QtText(Head.Playing ? PauseText : PlayText));
+    if (Head.Playing) {
         Clock.start();
         Timer.start();
     } else {
@@ -152,16 +149,13 @@ void TMechanismWindow::AdvanceBy(double realSeconds)
 void TMechanismWindow::ShowStep(std::size_t index)
 {
     if (Shown.Empty()) return;
-    Head.Step = double(std::min(index, Shown.Count() - 1));
+    MoveToState(Head, Shown, index);
     ShowCurrent();
 }
 
 void TMechanismWindow::StepBy(int steps)
 {
-    if (Head.Playing || Shown.Empty()) return;
-    const long next = long(ShownStep()) + steps;
-    if (next < 0 || next >= long(Shown.Count())) return;
-    ShowStep(std::size_t(next));
+    if (StepWhilePaused(Head, Shown, steps)) ShowCurrent();
 }
 
 void TMechanismWindow::ShowCurrent()

@@ -11,6 +11,10 @@
 //                                 SettledMotionCsv of the cell in row R, column C (from 0)
 //   sweep_csv_driver motion OUT MODE F1 ... F8 S1 ... S4 I
 //                                 SettledMotionCsv at the I-th speed (from 0)
+//   sweep_csv_driver runscene OUT F1 ... F8 STATES
+//                                 the mechanism's shapes of "Vykresli"'s run at the states STATES (e.g. 0,1,250)
+//   sweep_csv_driver motionscene OUT MODE F1 ... F8 S1 ... S4 I STATES
+//                                 the same of the settled motion at the I-th speed
 //
 // PARAM indexes the map's parameters (0 a ... 4 m), M1 ... M3 the map's texts
 // ("od", "do", count).
@@ -27,6 +31,9 @@
 
 #include "model/app_error.h"
 #include "model/message_box.h"
+#include "runs/memory_sinks.h"
+#include "runs/runs.h"
+#include "scene/mechanism_scene.h"
 #include "sweep/diagram_table.h"
 #include "sweep/map_grid.h"
 #include "sweep/settled_motion.h"
@@ -93,10 +100,77 @@ int MapCommand(int argc, char** argv)
     return 0;
 }
 
+// The shapes of `track` at the states `states` ("0,1,250") as a JSON array
+// of pictures, each an array of shapes with their numbers in full (%.17g:
+// read back as the same doubles), for the page's to equal.
+std::string SceneJson(const TMechanismTrack& track, const char* states)
+{
+    const TSceneScale scale = SceneScaleOf(track);
+    std::string json = "[";
+    char number[32];
+    const auto add = [&](double value) { json.append(number, std::size_t(std::snprintf(number, sizeof number, "%.17g", value))); };
+    for (const char* at = states; *at; at += *at == ',') {
+        char* end = nullptr;
+        const TScene scene = MechanismScene(track.Params, StateAt(track, std::strtoul(at, &end, 10)), scale);
+        at = end;
+        json += json.size() > 1 ? ",[" : "[";
+        for (const TShape& shape : scene) {
+            json += &shape == scene.data() ? "[" : ",[";
+            for (const double value : {double(shape.Kind), double(shape.Part), double(shape.Stroke),
+                                       shape.Fill ? double(*shape.Fill) : -1.0, shape.Width, double(shape.Align),
+                                       double(shape.FontPixels)})
+                add(value), json += ',';
+            json += '[';
+            for (const TScenePoint& point : shape.Points) add(point.X), json += ',', add(point.Y), json += ',';
+            if (json.back() == ',') json.pop_back();
+            json += "],\"" + shape.Text + "\"]";  // the picture's texts hold no quote or backslash
+        }
+        json += ']';
+    }
+    return json + "]\n";
+}
+
+int SceneCommand(int argc, char** argv)
+{
+    const bool run = std::string_view(argv[1]) == "runscene";
+    if (argc != (run ? 12 : 18)) {
+        std::fprintf(stderr, "usage: %s runscene OUT F1 ... F8 STATES | motionscene OUT MODE F1 ... F8 S1 ... S4 I STATES\n",
+                     argv[0]);
+        return 2;
+    }
+    TMechanismTrack track;
+    if (run) {
+        TFieldTexts fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[3 + i];
+        TMemoryLog log;
+        TMemoryCharts charts;
+        TRecordingBox box;
+        RunFull(fields, {log, charts, box});
+        track = TrackOfRun(CurrentParams(), LastTrajectory(), int(charts.Points[0].size()));
+    } else {
+        const std::optional<TSweepRequest> request = Request(std::atoi(argv[3]), argv + 4);
+        if (!request) return 1;
+        track = TrackOfSettledMotion(SettledMotionOf(*request, RunSweep(*request).at(std::atoi(argv[16]))));
+    }
+    const std::string text = SceneJson(track, argv[argc - 1]);
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) return 3;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]).ends_with("scene")) {
+        DecimalSeparator = '.';
+        try {
+            return SceneCommand(argc, argv);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", MessageOf(e).c_str());
+            return 1;
+        }
+    }
     if (argc > 1 && std::string_view(argv[1]).starts_with("map")) {
         DecimalSeparator = '.';
         try {

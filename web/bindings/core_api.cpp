@@ -277,6 +277,22 @@ EMSCRIPTEN_KEEPALIVE const char* RestStateJson()
     return json.c_str();
 }
 
+// The last run's states for the mechanism panel's module (scene_api.cpp's
+// PlayMainRun, which takes as many of them as the charts show): the length L
+// of the trajectory's columns, the parameters the run read in the order of
+// TModelParams' members, then L times t, x and v.
+EMSCRIPTEN_KEEPALIVE const double* LastRunStates()
+{
+    static std::vector<double> numbers;
+    const TModelParams& p = CurrentParams();
+    const TTrajectory& run = LastTrajectory();
+    numbers = {double(run.Time.size()), double(p.StepCount), p.StepSize, p.TransportVelocity, p.Mass,
+               p.SpringConstant, p.CoefA, p.CoefB, p.CoefC, p.SpringRatio};
+    for (const TTable* column : {&run.Time, &run.Position, &run.Velocity})
+        numbers.insert(numbers.end(), column->begin(), column->end());
+    return numbers.data();
+}
+
 // A chart's points as the CSV "Uložiť body ako CSV…" saves: input area =
 // `count` points and then `previousCount` points of the run kept for
 // comparison, each x and y as doubles. The CSV is in the output area

@@ -11,6 +11,7 @@ import { showBox } from './boxes.js';
 import { attachChartMenus } from './chart_menu.js';
 import { SweepDiagram } from './diagram.js';
 import { attachKeyFilter } from './fields.js';
+import { element, makePanel } from './floating_panel.js';
 import { attachHint } from './hints.js';
 import { MapPart } from './map_run.js';
 import { SettledPart } from './settled.js';
@@ -18,12 +19,6 @@ import { Sweep, compileSweepWasm } from './sweep_binding.js';
 import { SweepPool } from './sweep_pool.js';
 
 const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
-
-const element = (tag, props = {}, children = []) => {
-  const e = Object.assign(document.createElement(tag), props);
-  e.append(...children);
-  return e;
-};
 
 class AnalysisPanel {
   // `host`: { core, fieldTexts(), shorten(text, keep) } of the main page, and
@@ -78,18 +73,12 @@ class AnalysisPanel {
 
     const canvas = element('canvas', { id: 'Diagram', className: 'chart', tabIndex: 0 });
     Object.assign(canvas.style, { width: `${tables.width}px`, height: `${tables.height}px` });
-    const close = element('button', { type: 'button', className: 'close', textContent: '×', title: 'Zavrieť' });
-    close.setAttribute('aria-label', 'Zavrieť');
-    this.caption = element('div', { className: 'caption', textContent: 'Analýza' }, [close]);
-    this.dialog = element('dialog', { id: 'Analysis' }, [
-      this.caption,
-      element('div', { className: 'content' }, [controls, element('div', { className: 'plot' }, [canvas, this.map.canvas]), this.settled.element]),
-    ]);
-    this.dialog.setAttribute('aria-label', 'Analýza');
+    const content = element('div', { className: 'content' },
+      [controls, element('div', { className: 'plot' }, [canvas, this.map.canvas]), this.settled.element]);
+    ({ dialog: this.dialog } = makePanel('Analysis', 'Analýza', content, () => this.close()));
     this.dialog.dataset.state = 'idle';
     this.dialog.dataset.sweeps = 0;
     this.dialog.dataset.maps = 0;
-    document.body.append(this.dialog);
 
     this.map.attach();
     const { core, shorten } = this.host;
@@ -106,15 +95,12 @@ class AnalysisPanel {
 
     this.startButton.addEventListener('click', () => this.start());
     this.cancelButton.addEventListener('click', () => this.cancel());
-    close.addEventListener('click', () => this.close());
-    this.dialog.addEventListener('keydown', (event) => this.wrapTab(event));
     // The browser's zoom changes the device pixel ratio: draw the diagram sharp again.
     window.addEventListener('resize', () => {
       this.diagram.draw();
       this.map.view.draw();
       this.settled.draw();
     });
-    this.attachMove();
   }
 
   show() {
@@ -142,35 +128,6 @@ class AnalysisPanel {
   close() {
     this.cancel();
     this.dialog.close();
-  }
-
-  // Tab runs through the panel's controls and wraps around, as in a window of its own.
-  wrapTab(event) {
-    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
-    const stops = [...this.dialog.querySelectorAll('input, select, button, canvas')].filter((c) => !c.disabled && c.checkVisibility());
-    const at = stops.indexOf(document.activeElement);
-    const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
-    if (next < 0) return;
-    event.preventDefault();
-    stops[next].focus();
-  }
-
-  // The caption moves the panel.
-  attachMove() {
-    let from = null;
-    this.caption.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || event.target !== this.caption) return;
-      const box = this.dialog.getBoundingClientRect();
-      from = { x: event.clientX - box.left, y: event.clientY - box.top };
-      this.caption.setPointerCapture(event.pointerId);
-    });
-    this.caption.addEventListener('pointermove', (event) => {
-      if (!from) return;
-      const left = Math.max(0, Math.min(event.clientX - from.x, innerWidth - 40));
-      const top = Math.max(0, Math.min(event.clientY - from.y, innerHeight - 20));
-      Object.assign(this.dialog.style, { left: `${left}px`, top: `${top}px` });
-    });
-    this.caption.addEventListener('pointerup', () => (from = null));
   }
 
   // "Diagram" (0) or "Mapa" (1): its inputs and its picture.

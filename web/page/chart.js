@@ -223,7 +223,11 @@ export class Chart {
   // The chart on its canvas, sharp at the device pixel ratio and the page's
   // scale; `added` (x, y pairs): points added since the last drawing
   // (chart_paint.js).
-  draw(added = null) { drawChart(this, (window.devicePixelRatio || 1) * Chart.pageScale, added); }
+  // `afterDraw()`, where set, follows each drawing (the mechanism's ring, mechanism_rings.js).
+  draw(added = null) {
+    drawChart(this, (window.devicePixelRatio || 1) * Chart.pageScale, added);
+    this.afterDraw?.();
+  }
 
   // The chart as a saved bitmap shows it: CSS pixels, no drag rectangle.
   picture() {

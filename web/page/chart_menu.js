@@ -15,7 +15,7 @@ const CopyFailed = 'Obrázok grafu sa nepodarilo skopírovať do schránky.';
 const entryName = (row) => row.name[0].toLowerCase() + row.name.slice(1);
 
 // Whether the browser lets the page put a picture onto the clipboard.
-const canCopyPictures = () =>
+export const canCopyPictures = () =>
   window.isSecureContext && typeof ClipboardItem === 'function' && typeof navigator.clipboard?.write === 'function';
 
 class ChartMenu {

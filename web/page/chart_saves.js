@@ -33,23 +33,37 @@ function chosenFile(core, kind, name, filter) {
 
 // The save box: asks for a file name and one of the formats of `kind`
 // ('pictures' or 'points'), proposing the chart's name with the first's
-// extension. Resolves to { name, extension }, or null when cancelled. As in
-// the window (the core's rule), a name that ends in an offered extension takes
-// that format; any other gets the selected format's extension.
+// extension. Resolves to { name, extension }, or null when cancelled.
 function askForFile(core, kind, caption, title) {
-  const formats = formatsOf(core, kind);
+  return askForFileWith({
+    formats: formatsOf(core, kind),
+    proposed: (stamp, extension) => proposedFileName(core, title, stamp, extension),
+    named: (name) => namedFormat(core, kind, name),
+    chosen: (name, filter) => chosenFile(core, kind, name, filter),
+  }, caption);
+}
+
+// The save box under `caption` with the file rules `rules`: { formats (each
+// { filter, extension }), proposed(stamp, extension), named(name) (the index
+// of the format its extension names, or -1), chosen(name, filter) ({ name,
+// format index }) }, as the core's for a chart or the scene module's for the
+// mechanism's animation. Resolves to { name, extension }, or null when
+// cancelled. As in the window (the core's rule), a name that ends in an
+// offered extension takes that format; any other gets the selected format's
+// extension.
+export function askForFileWith({ formats, proposed, named, chosen }, caption) {
   const dialog = document.getElementById('SaveBox');
   const form = dialog.querySelector('form');
   const name = form.elements.name;
   const format = form.elements.format;
-  const offered = (text) => formats[namedFormat(core, kind, text)];
+  const offered = (text) => formats[named(text)];
   dialog.querySelector('.caption').textContent = caption;
   format.replaceChildren(...formats.map((f) => new Option(f.filter, f.extension)));
-  name.value = proposedFileName(core, title, stampOf(new Date()), formats[0].extension);
+  name.value = proposed(stampOf(new Date()), formats[0].extension);
   // Another format chosen renames the file it names.
   format.onchange = () => {
-    const named = offered(name.value);
-    if (named) name.value = name.value.slice(0, -named.extension.length) + format.value;
+    const shown = offered(name.value);
+    if (shown) name.value = name.value.slice(0, -shown.extension.length) + format.value;
   };
   dialog.returnValue = '';
   const back = document.activeElement;
@@ -57,8 +71,8 @@ function askForFile(core, kind, caption, title) {
     dialog.addEventListener('close', () => {
       back?.focus();
       if (dialog.returnValue !== 'save') return resolve(null);
-      const chosen = chosenFile(core, kind, name.value.trim(), formats[format.selectedIndex].filter);
-      resolve({ name: chosen.name, extension: formats[chosen.format].extension });
+      const file = chosen(name.value.trim(), formats[format.selectedIndex].filter);
+      resolve({ name: file.name, extension: formats[file.format].extension });
     }, { once: true });
     dialog.showModal();
     name.focus();

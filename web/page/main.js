@@ -56,11 +56,20 @@ function startUp(core) {
   const overlays = new ChartOverlays(charts, core);
   attachChartMenus(charts, overlays, core, shorten);
 
+  // "Mechanizmus": the mechanism panel, whose modules load when it first
+  // opens; once they have, it follows each run.
+  let mechanism = null;
+  const mechanismHost = { core, charts, shorten, lastIndex: () => charts[0].xs.length };
+  const withMechanism = (use) => import('./mechanism.js')
+    .then((module) => use((mechanism = module)))
+    .catch((error) => showBox('ErrorBox', error.message, shorten));
+
   // What the ports received, on screen; then the box, as the window shows it
   // after the handler's output. `run`: 'full' for "Vykresli", 'step' for "Krokuj".
   function show(result, run = null) {
     output.show(result);
     overlays.apply(result.series, run);
+    if (run) mechanism?.followRun(mechanismHost, run === 'full');
     if (result.outcome === 1) showBox('MessageBox', result.message, shorten);
     else if (result.outcome === 2) showBox('ErrorBox', result.message, shorten);
   }
@@ -79,6 +88,7 @@ function startUp(core) {
   function analyse() {
     import('./analysis.js').then(({ showAnalysis }) => showAnalysis({
       core, fieldTexts, shorten, onOpen: (panel) => link.applyToSweep(panel), onEdit: () => link.follow(),
+      playSettledMotion: (motion) => withMechanism((m) => m.playSettledMotion(mechanismHost, motion)),
     }))
       .catch((error) => showBox('ErrorBox', error.message, shorten));
   }
@@ -89,6 +99,7 @@ function startUp(core) {
     Button2: save,
     Button4: () => show(core.pomoc()),
     Button5: analyse,
+    Button7: () => withMechanism((m) => m.showMechanism(mechanismHost)),
     Button6: () => link.copy(),
   };
   for (const [id, click] of Object.entries(buttons)) {
