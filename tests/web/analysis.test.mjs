@@ -91,12 +91,10 @@ test('Analýza: below Pomoc and after it in the tab order; its panel with the in
   assert.deepEqual([box.x, box.y, box.width, box.height], [936, 488, 113, 25]);
   assert.equal(await page.textContent('#Button5'), 'Analýza');
   await page.focus('#Button4');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button5');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button6');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button3');
+  for (const next of ['Button5', 'Button7', 'Button6', 'Button3']) {
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), next);
+  }
   const hint = () => page.$eval('#Hint', (e) => (e.hidden ? null : e.textContent));
   await page.hover('#Button5');
   await page.waitForFunction(() => !document.getElementById('Hint').hidden);

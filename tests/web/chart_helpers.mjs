@@ -109,6 +109,33 @@ export async function ulozDownloads(page) {
   return files;
 }
 
+// Every download of the main window, by the keyboard (a panel may lie over
+// the buttons): "Ulož"'s five files, by the part of their names after the
+// stamp, and each chart's PNG, SVG and CSV.
+export async function pageDownloads(page) {
+  const files = {};
+  const downloads = [];
+  const collect = (download) => downloads.push(download);
+  page.on('download', collect);
+  await page.focus('#Button2');
+  await page.keyboard.press('Enter');
+  const deadline = Date.now() + 5000;
+  while (downloads.length < 5 && Date.now() < deadline) await page.waitForTimeout(50);
+  page.off('download', collect);
+  for (const download of downloads) files[download.suggestedFilename().slice(13)] = await bytesOf(download);
+  for (const [entry, format] of [['savePicture', null], ['savePicture', 'svg'], ['savePoints', null]]) {
+    for (const slot of [1, 2, 3, 4]) {
+      await openMenu(page, slot, { key: 'ContextMenu' });
+      await page.click(`#ChartMenu [data-entry="${entry}"]`);
+      await page.waitForSelector('#SaveBox[open]');
+      if (format) await page.selectOption('#SaveBox [name="format"]', format);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+      files[`Chart${slot} ${entry} ${format}`] = await bytesOf(download);
+    }
+  }
+  return files;
+}
+
 // Every canvas pixel of the four charts, as one text each.
 export const chartPixels = (page) => page.evaluate(() => [1, 2, 3, 4].map((slot) => {
   const canvas = document.getElementById(`Chart${slot}`);

@@ -118,10 +118,10 @@ test('the address follows the edits without new history entries; Kopírovať odk
   await typeInto(page, 'Edit7', '0.000001');
   assert.equal(await page.evaluate(() => history.length), entries);
 
-  // Below Analýza and after it in the tab order.
+  // Beside "Mechanizmus", below Analýza, and after it in the tab order.
   const box = await page.locator('#Button6').boundingBox();
-  assert.deepEqual([box.x, box.y, box.width, box.height], [936, 520, 113, 25]);
-  await page.focus('#Button5');
+  assert.deepEqual([box.x, box.y, box.width, box.height], [1056, 520, 113, 25]);
+  await page.focus('#Button7');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button6');
   await page.keyboard.press('Enter');

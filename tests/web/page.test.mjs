@@ -47,7 +47,8 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
     Label4: [936, 182], Edit4: [1128, 182, 54, 21], Label5: [936, 209], Edit5: [1128, 209, 54, 21],
     Label6: [936, 235], Edit6: [1128, 235, 54, 21], Label7: [936, 261], Edit7: [1128, 261, 54, 21],
     Label8: [936, 288], Edit8: [1128, 288, 54, 21], Button3: [936, 360, 113, 25], Button1: [936, 392, 113, 25],
-    Button2: [936, 424, 113, 25], Button4: [936, 456, 113, 25], Button6: [936, 520, 113, 25],
+    Button2: [936, 424, 113, 25], Button4: [936, 456, 113, 25], Button5: [936, 488, 113, 25],
+    Button7: [936, 520, 113, 25], Button6: [1056, 520, 113, 25],
     Label9: [1248, 64], Memo1: [1184, 104, 209, 665],
   };
   for (const [id, [left, top, width, height]] of Object.entries(expected)) {
@@ -76,7 +77,8 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 800 && document.documentElement.scrollHeight <= 600));
   // Everything the page loads comes from its own folder, which holds nothing
   // else; what it loads at start is under 400 KB in all. The analysis
-  // panel's files (analysis.test.mjs) wait until it first opens, the charts'
+  // panel's files (analysis.test.mjs) and the mechanism panel's
+  // (mechanism.test.mjs) wait until each first opens, the charts'
   // save box and SVG writer until a chart is first saved. The service
   // worker, the manifest and its icons (offline.test.mjs) are the browser's to
   // ask for, in its own time.
@@ -84,9 +86,11 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.ok(session.server.requests.every((name) => name === '/' || files.includes(name.slice(1))), session.server.requests.join(' '));
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
-    ['analysis.js', 'analysis_plot.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js', 'index.html',
-      'map_run.js', 'map_view.js', 'settled.js', 'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm',
-      'sweep_binding.js', 'sweep_pool.js', 'sweep_worker.js']);
+    ['analysis.js', 'analysis_plot.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js',
+      'floating_panel.js', 'gifenc-LICENSE.md', 'gifenc.js', 'index.html', 'map_run.js', 'map_view.js', 'mechanism.js',
+      'mechanism_binding.js', 'mechanism_gif.js', 'mechanism_paint.js', 'mechanism_rings.js', 'scene.js', 'scene.wasm',
+      'settled.js', 'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js',
+      'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   assert.ok(size < 400_000, `${size} bytes`);
@@ -202,12 +206,12 @@ test('keystroke filters: typed characters in digit, signed and unsigned fields; 
 test('Tab runs through the controls in the window\'s order and wraps around', async () => {
   const { page } = await freshPage();
   const order = [];
-  for (let i = 0; i < 19; ++i) {
+  for (let i = 0; i < 20; ++i) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id));
   }
   assert.deepEqual(order, ['Button1', 'Button2', 'Chart1', 'Chart2', 'Chart3', 'Chart4', 'Edit1', 'Edit3', 'Edit4',
-    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button5', 'Button6', 'Button3']);
+    'Edit5', 'Edit6', 'Edit7', 'Edit8', 'Memo1', 'Edit2', 'Button4', 'Button5', 'Button7', 'Button6', 'Button3']);
   await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button6');
   await page.close();

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { bytesOf, fieldsOf, menuOpen, openMenu, pasteInto } from './chart_helpers.mjs';
+import { bytesOf, fieldsOf, menuOpen, pageDownloads, pasteInto } from './chart_helpers.mjs';
 import { browserForTests, launchBrowser, memoText, openPage, root, servePage, StartTexts } from './harness.mjs';
 
 const session = browserForTests();
@@ -90,7 +90,7 @@ test('a click on a speed shows its settled motion, the native engine\'s numbers 
   const readouts = (await page.$eval('#SettledReadouts', (e) => e.textContent)).split('\n');
   assert.match(readouts[0], /^perióda T = [0-9.]+ s$/);
   assert.match(readouts[2], /^unášaná pásom: [0-9.]+ % periódy$/);
-  assert.equal(await page.$eval('#SettledPlay', (b) => b.hidden), true, 'no mechanism to play it');
+  assert.equal(await page.$eval('#SettledPlay', (b) => b.hidden), false, 'the mechanism panel plays it (mechanism.test.mjs)');
 
   const native = nativeMotion(StartTexts, Sweep, 5);
   const csv = await saveFrom(page, 'SettledPhase', 'savePoints');
@@ -121,30 +121,12 @@ test('a click on a speed shows its settled motion, the native engine\'s numbers 
   await page.close();
 });
 
-// Every download of the page but the part's: "Ulož"'s five files (by the
-// part of their names after the stamp) and each main chart's and the
+// Every download of the page but the part's: the main window's and the
 // diagram's PNG, SVG and CSV. The panel lies over the main window: its
 // buttons and charts are reached by the keyboard.
 async function otherDownloads(page) {
-  const files = {};
-  const downloads = [];
-  const collect = (download) => downloads.push(download);
-  page.on('download', collect);
-  await page.focus('#Button2');
-  await page.keyboard.press('Enter');
-  const deadline = Date.now() + 5000;
-  while (downloads.length < 5 && Date.now() < deadline) await page.waitForTimeout(50);
-  page.off('download', collect);
-  for (const download of downloads) files[download.suggestedFilename().slice(13)] = await bytesOf(download);
+  const files = await pageDownloads(page);
   for (const [entry, format] of [['savePicture', null], ['savePicture', 'svg'], ['savePoints', null]]) {
-    for (const slot of [1, 2, 3, 4]) {
-      await openMenu(page, slot, { key: 'ContextMenu' });
-      await page.click(`#ChartMenu [data-entry="${entry}"]`);
-      await page.waitForSelector('#SaveBox[open]');
-      if (format) await page.selectOption('#SaveBox [name="format"]', format);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
-      files[`Chart${slot} ${entry} ${format}`] = await bytesOf(download);
-    }
     files[`Diagram ${entry} ${format}`] = (await saveFrom(page, 'Diagram', entry, format)).bytes;
   }
   return files;

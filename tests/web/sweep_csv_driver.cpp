@@ -11,9 +11,10 @@
 //                                 SettledMotionCsv of the cell in row R, column C (from 0)
 //   sweep_csv_driver motion OUT MODE F1 ... F8 S1 ... S4 I
 //                                 SettledMotionCsv at the I-th speed (from 0)
-//   sweep_csv_driver runscene OUT F1 ... F8 STATES
-//                                 the mechanism's shapes of "Vykresli"'s run at the states STATES (e.g. 0,1,250)
-//   sweep_csv_driver motionscene OUT MODE F1 ... F8 S1 ... S4 I STATES
+//   sweep_csv_driver runscene OUT F1 ... F8 SPEED STATES
+//                                 the mechanism playing "Vykresli"'s run: {"frames": its animation's
+//                                 states at SPEED, "scenes": its shapes at the states STATES (e.g. 0,1,250)}
+//   sweep_csv_driver motionscene OUT MODE F1 ... F8 S1 ... S4 I SPEED STATES
 //                                 the same of the settled motion at the I-th speed
 //
 // PARAM indexes the map's parameters (0 a ... 4 m), M1 ... M3 the map's texts
@@ -34,6 +35,7 @@
 #include "runs/memory_sinks.h"
 #include "runs/runs.h"
 #include "scene/mechanism_scene.h"
+#include "scene/playback.h"
 #include "sweep/diagram_table.h"
 #include "sweep/map_grid.h"
 #include "sweep/settled_motion.h"
@@ -100,20 +102,25 @@ int MapCommand(int argc, char** argv)
     return 0;
 }
 
-// The shapes of `track` at the states `states` ("0,1,250") as a JSON array
-// of pictures, each an array of shapes with their numbers in full (%.17g:
-// read back as the same doubles), for the page's to equal.
-std::string SceneJson(const TMechanismTrack& track, const char* states)
+// The animation's frames of `track` at `speed`, and its shapes at the
+// states `states` ("0,1,250") as an array of pictures, each an array of
+// shapes with their numbers in full (%.17g: read back as the same doubles),
+// for the page's to equal.
+std::string SceneJson(const TMechanismTrack& track, double speed, const char* states)
 {
     const TSceneScale scale = SceneScaleOf(track);
-    std::string json = "[";
+    std::string json = "{\"frames\":[";
+    for (const std::size_t frame : AnimationFrames(track, speed)) json += std::to_string(frame) + ',';
+    json.back() = ']';
+    json += ",\"scenes\":[";
+    const std::size_t start = json.size();
     char number[32];
     const auto add = [&](double value) { json.append(number, std::size_t(std::snprintf(number, sizeof number, "%.17g", value))); };
     for (const char* at = states; *at; at += *at == ',') {
         char* end = nullptr;
         const TScene scene = MechanismScene(track.Params, StateAt(track, std::strtoul(at, &end, 10)), scale);
         at = end;
-        json += json.size() > 1 ? ",[" : "[";
+        json += json.size() > start ? ",[" : "[";
         for (const TShape& shape : scene) {
             json += &shape == scene.data() ? "[" : ",[";
             for (const double value : {double(shape.Kind), double(shape.Part), double(shape.Stroke),
@@ -127,14 +134,14 @@ std::string SceneJson(const TMechanismTrack& track, const char* states)
         }
         json += ']';
     }
-    return json + "]\n";
+    return json + "]}\n";
 }
 
 int SceneCommand(int argc, char** argv)
 {
     const bool run = std::string_view(argv[1]) == "runscene";
-    if (argc != (run ? 12 : 18)) {
-        std::fprintf(stderr, "usage: %s runscene OUT F1 ... F8 STATES | motionscene OUT MODE F1 ... F8 S1 ... S4 I STATES\n",
+    if (argc != (run ? 13 : 19)) {
+        std::fprintf(stderr, "usage: %s runscene OUT F1 ... F8 SPEED STATES | motionscene OUT MODE F1 ... S4 I SPEED STATES\n",
                      argv[0]);
         return 2;
     }
@@ -152,7 +159,7 @@ int SceneCommand(int argc, char** argv)
         if (!request) return 1;
         track = TrackOfSettledMotion(SettledMotionOf(*request, RunSweep(*request).at(std::atoi(argv[16]))));
     }
-    const std::string text = SceneJson(track, argv[argc - 1]);
+    const std::string text = SceneJson(track, std::atof(argv[argc - 2]), argv[argc - 1]);
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) return 3;
     return 0;
