@@ -278,12 +278,12 @@ test('the page\'s shapes of the main run and of a settled motion are the native 
   const { page, errors } = await session.fresh();
   const [mainRun, motion] = await page.evaluate(async ([fields, sweep]) => {
     const { Core } = await import('./core_binding.js');
-    const { SceneModule, shapeRecords } = await import('./mechanism_binding.js');
+    const { SceneModule, lastRunStates, shapeRecords } = await import('./mechanism_binding.js');
     const { Sweep, compileSweepWasm } = await import('./sweep_binding.js');
     const [core, scene] = await Promise.all([Core.load(), SceneModule.load()]);
     const records = (states) => states.map((i) => shapeRecords(scene.scene(i), scene.tables));
     core.vykresli(fields, '');
-    scene.playMainRun(core.lastRunStates(), 500);
+    scene.playMainRun(lastRunStates(core), 500);
     const run = { frames: [...scene.animationFrames(3)], scenes: records([0, 1, 137, 500]) };
     const sweeper = await Sweep.load(await compileSweepWasm());
     const rows = sweeper.runPart(fields, sweep, 0, 0, 21);

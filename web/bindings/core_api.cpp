@@ -283,13 +283,23 @@ EMSCRIPTEN_KEEPALIVE const char* RestStateJson()
 // TModelParams' members, then L times t, x and v.
 EMSCRIPTEN_KEEPALIVE const double* LastRunStates()
 {
-    static std::vector<double> numbers;
+    constexpr std::size_t Head = 10, Length = std::tuple_size_v<TTable>;
+    static std::array<double, Head + 3 * Length> numbers;
     const TModelParams& p = CurrentParams();
     const TTrajectory& run = LastTrajectory();
-    numbers = {double(run.Time.size()), double(p.StepCount), p.StepSize, p.TransportVelocity, p.Mass,
-               p.SpringConstant, p.CoefA, p.CoefB, p.CoefC, p.SpringRatio};
-    for (const TTable* column : {&run.Time, &run.Position, &run.Velocity})
-        numbers.insert(numbers.end(), column->begin(), column->end());
+    numbers[0] = Length;
+    numbers[1] = p.StepCount;
+    numbers[2] = p.StepSize;
+    numbers[3] = p.TransportVelocity;
+    numbers[4] = p.Mass;
+    numbers[5] = p.SpringConstant;
+    numbers[6] = p.CoefA;
+    numbers[7] = p.CoefB;
+    numbers[8] = p.CoefC;
+    numbers[9] = p.SpringRatio;
+    std::copy(run.Time.begin(), run.Time.end(), numbers.begin() + Head);
+    std::copy(run.Position.begin(), run.Position.end(), numbers.begin() + Head + Length);
+    std::copy(run.Velocity.begin(), run.Velocity.end(), numbers.begin() + Head + 2 * Length);
     return numbers.data();
 }
 

@@ -116,15 +116,6 @@ export class Core {
 
   fieldChanged() { this.module._FieldChanged(); }
 
-  // The last run's column length, parameters and states, as doubles, for the
-  // mechanism panel's module (LastRunStates in web/bindings/core_api.cpp).
-  lastRunStates() {
-    const at = this.module._LastRunStates();
-    const { buffer } = this.module.HEAPU8;
-    const length = new DataView(buffer).getFloat64(at, true);
-    return new Float64Array(buffer.slice(at, at + 8 * (10 + 3 * length)));
-  }
-
   // The keystroke filter of field `index`: true when `key` (a UTF-16 code
   // unit) typed at `selectionStart` into `text` may pass.
   keyPasses(index, key, text, selectionStart) {

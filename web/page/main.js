@@ -56,8 +56,7 @@ function startUp(core) {
   const overlays = new ChartOverlays(charts, core);
   attachChartMenus(charts, overlays, core, shorten);
 
-  // "Mechanizmus": the mechanism panel, whose modules load when it first
-  // opens; once they have, it follows each run.
+  // "Mechanizmus": loaded when first opened; then it follows each run.
   let mechanism = null;
   const mechanismHost = { core, charts, shorten, lastIndex: () => charts[0].xs.length };
   const withMechanism = (use) => import('./mechanism.js')

@@ -13,7 +13,7 @@ import { Chart } from './chart.js';
 import { canCopyPictures } from './chart_menu.js';
 import { download } from './downloads.js';
 import { element, makePanel } from './floating_panel.js';
-import { SceneModule } from './mechanism_binding.js';
+import { SceneModule, lastRunStates } from './mechanism_binding.js';
 import { sceneCanvas } from './mechanism_paint.js';
 import { ChartRings } from './mechanism_rings.js';
 
@@ -54,8 +54,7 @@ class MechanismPanel {
       element('div', { className: 'row' }, [this.playButton, this.slider]),
       element('div', { className: 'row' }, [
         element('label', { htmlFor: 'MechanismSpeed', textContent: t.speedLabel }), this.speed,
-        element('label', { className: 'loop' }, [this.loop, t.loop]),
-        element('span', { className: 'stretch' }), this.copyButton, this.saveButton,
+        element('label', {}, [this.loop, t.loop]), this.copyButton, this.saveButton,
       ]),
     ]);
     ({ dialog: this.dialog } = makePanel('Mechanism', t.title, content, () => this.close()));
@@ -188,7 +187,7 @@ class MechanismPanel {
       const file = await askForFileWith(this.scene.fileRules, this.tables.saveCaption);
       if (file) {
         const { mechanismGif } = await import('./mechanism_gif.js');
-        document.documentElement.classList.add('busy');
+        document.documentElement.style.cursor = 'progress';
         await new Promise((resolve) => setTimeout(resolve, 0));  // the cursor shows it is busy
         const bytes = await mechanismGif(this.scene, Number(this.speed.value));
         download(file.name, bytes, 'image/gif');
@@ -196,7 +195,7 @@ class MechanismPanel {
     } catch (error) {
       showBox('ErrorBox', error.message ?? String(error), this.host.shorten);
     } finally {
-      document.documentElement.classList.remove('busy');
+      document.documentElement.style.cursor = '';
       this.shown = -1;  // the encoder asked the module for other states' pictures
       this.show(this.scene.showStep(Number(this.slider.value)));
       this.setPlaying(wasPlaying);
@@ -224,7 +223,7 @@ async function mechanismPanel(host) {
   return panel;
 }
 
-const mainRunOf = (host, shown) => shown.playMainRun(host.core.lastRunStates(), host.lastIndex());
+const mainRunOf = (host, shown) => shown.playMainRun(lastRunStates(host.core), host.lastIndex());
 
 // "Mechanizmus": opens the panel playing the main run, or, where it is open
 // with something to play, brings it forward as it is.

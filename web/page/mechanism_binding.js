@@ -8,6 +8,16 @@ import OscilatorScene from './scene.js';
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// The last run's column length, parameters and states, as doubles, from the
+// core (`core`, core_binding.js; LastRunStates in web/bindings/core_api.cpp),
+// read here so that the page's start does not carry it.
+export function lastRunStates(core) {
+  const at = core.module._LastRunStates();
+  const { buffer } = core.module.HEAPU8;
+  const length = new DataView(buffer).getFloat64(at, true);
+  return new Float64Array(buffer.slice(at, at + 8 * (10 + 3 * length)));
+}
+
 export class SceneModule {
   static async load() { return new SceneModule(await OscilatorScene()); }
 

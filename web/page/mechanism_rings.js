@@ -20,7 +20,7 @@ export class ChartRings {
       canvas.hidden = true;
       canvas.setAttribute('aria-hidden', 'true');
       const { left, top, width, height } = chart.canvas.style;
-      Object.assign(canvas.style, { left, top, width, height });
+      Object.assign(canvas.style, { left, top, width, height, pointerEvents: 'none' });
       chart.canvas.after(canvas);
       // The chart's axes move with zoom and pan: its ring follows each drawing.
       chart.afterDraw = () => this.draw(i);
