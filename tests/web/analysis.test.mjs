@@ -179,9 +179,11 @@ test('sweeps in the Web Workers: the downloaded CSV byte for byte as the native 
   assert.ok(nativeSweep('csv', 0, fields, SweepCases[4][2]).includes(',,,,,,chyba\r\n'), 'the table reaches "chyba"');
   // Every file of the page's folder has now been asked for, but those that
   // are the browser's to ask for: its service worker (offline.test.mjs); and
-  // the charts' SVG writer, which loads when an SVG is first saved (chart_menu.test.mjs).
+  // the charts' SVG writer, which loads when an SVG is first saved (chart_menu.test.mjs);
+  // and the mechanism panel's files, which load when it first opens (mechanism.test.mjs).
   const browsers = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js', 'chart_svg.js'];
-  const files = fs.readdirSync(pageDir).filter((name) => name !== 'index.html' && !browsers.includes(name));
+  const files = fs.readdirSync(pageDir)
+    .filter((name) => name !== 'index.html' && !browsers.includes(name) && !/^(mechanism|scene\.|gifenc)/.test(name));
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`)), []);
   assert.deepEqual(errors, []);
   await page.close();
