@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/palette_index.h"  // IndexPixels, for the frames
+
 struct TGifFormat {
     int Width = 0, Height = 0;
     std::vector<std::uint32_t> Palette;  // 0xRRGGBB, at most 256
@@ -23,7 +25,3 @@ using TGifFrameSource = std::function<void(std::size_t frame, std::vector<std::u
 // The GIF file's bytes; throws TAppError when giflib fails.
 std::string EncodeGif(const TGifFormat& format, std::size_t frameCount, const TGifFrameSource& frames);
 
-// The palette index of each pixel (0xAARRGGBB, alpha ignored): the exact
-// colour where the palette has it, else the nearest.
-void IndexPixels(std::span<const std::uint32_t> pixels, std::span<const std::uint32_t> palette,
-                 std::uint8_t* indices);

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { bytesOf, chartPixels, pageDownloads, pasteInto } from './chart_helpers.mjs';
+import { bytesOf, chartPixels, chartState, pageDownloads, pasteInto, pixelOf } from './chart_helpers.mjs';
 import { browserForTests, launchBrowser, memoText, openPage, root, servePage, StartTexts } from './harness.mjs';
 
 const session = browserForTests();
@@ -45,14 +45,14 @@ const playsOn = (page) => page.waitForFunction(() => {
 });
 
 // The rings: for each chart whether it shows, and the values it rings.
-const rings = (page) => page.$$eval('canvas.ring', (all) => all.map((c) => ({ shown: !c.hidden, at: c.dataset.at })));
+const rings = (page) => page.$$eval('.ring', (all) => all.map((c) => ({ shown: !c.hidden, at: c.dataset.at })));
 
 test('"Mechanizmus" beside "Kopírovať odkaz": the panel by the keyboard, space, the arrows and the slider; it follows "Vykresli" and "Krokuj"', { timeout: 120_000 }, async () => {
   const { page, errors } = await session.fresh();
   const box = await page.locator('#Button7').boundingBox();
   assert.deepEqual([box.x, box.y, box.width, box.height], [936, 520, 113, 25]);
   assert.equal(await page.textContent('#Button7'), 'Mechanizmus');
-  assert.equal(await page.$('canvas.ring'), null, 'nothing of the mechanism before it opens');
+  assert.equal(await page.$('.ring'), null, 'nothing of the mechanism before it opens');
   await pressOn(page, 'Button1');
   await pressOn(page, 'Button5', 'Tab');
   assert.equal(await focused(page), 'Button7');
@@ -129,14 +129,16 @@ test('while it plays the main run each chart rings the state shown; "Ulož", the
     const [ex, ey] = expected[i];
     assert.ok(Math.abs(ax - ex) <= 5e-5 && Math.abs(ay - ey) <= 5e-5 * Math.max(1, Math.abs(ey)), `Chart${i + 1}: ${ax} ${ay} against ${ex} ${ey}`);
   }
-  // Drawn in the ring's colour, on a canvas of its own.
-  const ringPixels = await page.$eval('#Chart1Ring', (c) => {
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let count = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i + 3] === 255 && data[i] === 0xe6 && data[i + 1] === 0x9f && data[i + 2] === 0) ++count;
-    return count;
-  });
-  assert.ok(ringPixels > 20, `${ringPixels} pixels of the ring`);
+  // Round the point's marker on the chart, in the ring's colour, over the chart.
+  for (const slot of [1, 2, 3, 4]) {
+    const [ring, chart] = await Promise.all([page.locator(`#Chart${slot}Ring > div`).boundingBox(), page.locator(`#Chart${slot}`).boundingBox()]);
+    const point = pixelOf(await chartState(page, slot), ...at[slot - 1]);
+    const centre = [ring.x + ring.width / 2 - chart.x, ring.y + ring.height / 2 - chart.y];
+    assert.ok(Math.abs(centre[0] - (Math.round(point.x) + 0.5)) < 0.01 && Math.abs(centre[1] - (Math.round(point.y) + 0.5)) < 0.01,
+      `Chart${slot}: ring at ${centre}, point at ${point.x} ${point.y}`);
+    assert.equal(ring.width, 16);
+  }
+  assert.equal(await page.$eval('#Chart1Ring > div', (r) => getComputedStyle(r).borderTopColor), 'rgb(230, 159, 0)');
 
   await page.keyboard.press(' ');
   await playsOn(page);
@@ -200,8 +202,8 @@ async function settledMotionPlayed(page) {
 }
 
 // The picture of frame `index` of the GIF `bytes`, and the panel's picture of
-// the state shown mapped to the picture's colours as the encoder maps it:
-// how many pixels differ.
+// the state shown with each pixel's colour the nearest of the GIF's: how many
+// pixels differ.
 const differingPixels = (page, bytes, index) => page.evaluate(async ([base64, frame]) => {
   const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const decoder = new ImageDecoder({ data, type: 'image/gif' });
@@ -212,13 +214,15 @@ const differingPixels = (page, bytes, index) => page.evaluate(async ([base64, fr
   const gif = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
   const view = document.getElementById('MechanismView');
   const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-  const { applyPalette } = await import('./gifenc.js');
   // The global colour table: 16 entries, after the screen descriptor.
   const palette = Array.from({ length: 16 }, (_, i) => [...data.subarray(13 + 3 * i, 16 + 3 * i)]);
-  const mapped = applyPalette(shown, palette);
+  const nearest = (r, g, b) => palette.reduce((best, p) => {
+    const d = (p[0] - r) ** 2 + (p[1] - g) ** 2 + (p[2] - b) ** 2;
+    return d < best.d ? { p, d } : best;
+  }, { p: null, d: Infinity }).p;
   let differing = 0;
-  for (let i = 0; i < mapped.length; ++i) {
-    if (palette[mapped[i]].some((value, c) => value !== gif[4 * i + c])) ++differing;
+  for (let i = 0; i < gif.length; i += 4) {
+    if (nearest(shown[i], shown[i + 1], shown[i + 2]).some((value, c) => value !== gif[i + c])) ++differing;
   }
   return differing;
 }, [bytes.toString('base64'), index]);

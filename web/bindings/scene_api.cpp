@@ -13,6 +13,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,6 +26,7 @@
 #include "runs/shortest_number.h"
 #include "scene/mechanism_scene.h"
 #include "scene/mechanism_texts.h"
+#include "scene/palette_index.h"
 #include "scene/playback.h"
 #include "scene/scene_table.h"
 #include "web/bindings/binding_io.h"
@@ -37,6 +39,8 @@ TSceneScale Scale;
 TPlayhead Head;
 std::vector<double> Numbers;
 std::vector<std::int32_t> Frames;
+std::vector<std::uint32_t> Pixels;
+std::vector<std::uint8_t> Indices;
 
 // The parameters in the order of TModelParams' members.
 TModelParams ReadParams(TInputReader& reader)
@@ -284,6 +288,32 @@ EMSCRIPTEN_KEEPALIVE std::int32_t AnimationFrameCount(double speed)
     return std::int32_t(Frames.size());
 }
 EMSCRIPTEN_KEEPALIVE const std::int32_t* FrameStates() { return Frames.data(); }
+
+// Room for a frame's `count` pixels as a canvas gives them (ImageData's
+// bytes R, G, B, A: little-endian words 0xAABBGGRR), which IndexFrame reads.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* FramePixels(std::int32_t count)
+{
+    Pixels.resize(std::size_t(std::max(count, 0)));
+    Indices.resize(Pixels.size());
+    return Pixels.data();
+}
+
+// The palette index of each pixel of FramePixels among the picture's colours
+// (SceneColours, the GIF's palette in its order), the nearest for a smoothed
+// edge: one byte a pixel. Cheaper in the page than gifenc's applyPalette.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* IndexFrame()
+{
+    static const std::array<std::uint32_t, SceneColours.size()> canvasOrder = [] {
+        std::array<std::uint32_t, SceneColours.size()> swapped{};
+        for (std::size_t i = 0; i < swapped.size(); ++i) {
+            const std::uint32_t c = SceneColours[i];
+            swapped[i] = ((c & 0xFFu) << 16) | (c & 0xFF00u) | (c >> 16);  // blue and red change places, as in the pixels
+        }
+        return swapped;
+    }();
+    IndexPixels(Pixels, canvasOrder, Indices.data());
+    return Indices.data();
+}
 
 // The name proposed for the animation (input area: the stamp) in the output
 // area; returns its length.

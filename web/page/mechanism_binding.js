@@ -117,6 +117,16 @@ export class SceneModule {
     return new Int32Array(this.module.HEAPU8.buffer.slice(at, at + 4 * count));
   }
 
+  // The palette indexes (tables.palette's order) of `rgba`, a frame's
+  // ImageData bytes: a view of the module's memory, valid until its next call.
+  paletteIndexes(rgba) {
+    const count = rgba.length / 4;
+    const at = this.module._FramePixels(count);
+    this.module.HEAPU8.set(rgba, at);
+    const indexes = this.module._IndexFrame();
+    return this.module.HEAPU8.subarray(indexes, indexes + count);
+  }
+
   // The animation's file rules, as the window's (frontend/chart_files.h),
   // as chart_saves.js's save box takes them.
   get fileRules() {

@@ -55,6 +55,7 @@ export function paintScene(ctx, scene, tables) {
   ctx.textBaseline = 'alphabetic';
   let at = 2;
   let text = 0;
+  let font = '';
   for (let s = 0; s < numbers[0]; ++s) {
     const kind = numbers[at];
     const colour = colourOf(numbers[at + 2]);
@@ -81,7 +82,8 @@ export function paintScene(ctx, scene, tables) {
       paintArrow(ctx, tables, colour, width, numbers[p], numbers[p + 1], numbers[p + 2], numbers[p + 3]);
     } else if (kind === kinds.Text) {
       const align = numbers[p - 3];
-      ctx.font = `${numbers[p - 2]}px ${FontFamily}`;
+      const size = `${numbers[p - 2]}px ${FontFamily}`;
+      if (size !== font) ctx.font = font = size;  // set once for the picture's texts, all of one size
       ctx.textAlign = align === aligns.Centre ? 'center' : align === aligns.Right ? 'right' : 'left';
       ctx.fillStyle = colour;
       ctx.fillText(texts[text++], numbers[p], numbers[p + 1]);
@@ -94,7 +96,8 @@ export function paintScene(ctx, scene, tables) {
 export function sceneCanvas(scene, tables, ratio = 1, canvas = document.createElement('canvas')) {
   const width = Math.round(tables.width * ratio);
   const height = Math.round(tables.height * ratio);
-  if (canvas.width !== width || canvas.height !== height) Object.assign(canvas, { width, height });
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
   const ctx = canvas.getContext('2d', { willReadFrequently: ratio === 1 });
   ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
   paintScene(ctx, scene, tables);

@@ -1,74 +1,69 @@
 // While the mechanism plays the main run, a ring on each of the four charts
-// round the point of the state shown. A ring is drawn on a canvas of its
-// own laid over its chart, which lets every pointer event through: the
+// round the point of the state shown. A ring is an element of its own laid
+// over its chart's plot area, which lets every pointer event through: the
 // charts' pictures, "Ulož"'s bitmaps, their PNG, SVG and CSV never contain
-// it. The rings' canvases exist once the mechanism panel has first opened.
-import { Chart } from './chart.js';
+// it. The rings exist once the mechanism panel has first opened.
+//
+// A ring is a round border moved by a transform, within a box that clips it
+// to the plot area: each frame moves it without painting anything anew. As
+// four canvases over the charts, each drawn anew, a frame's work under 4x
+// CPU slow-down was about three times the mechanism's own (their pictures
+// handed to the compositor at each frame).
 
-const Radius = 7;  // CSS pixels, as the window's ring
+const Radius = 7;  // CSS pixels, of the pen's middle, as the window's ring
 const Pen = 2;
+const Outer = Radius + Pen / 2;
 
 export class ChartRings {
   // `charts`: the page's four charts; `colour`: '#rrggbb'.
   constructor(charts, colour) {
-    this.colour = colour;
     this.points = null;  // x, y per chart in slot order, in the charts' values
     this.rings = charts.map((chart, i) => {
-      const canvas = document.createElement('canvas');
-      canvas.id = `${chart.canvas.id}Ring`;
-      canvas.className = 'ring';
-      canvas.hidden = true;
-      canvas.setAttribute('aria-hidden', 'true');
-      const { left, top, width, height } = chart.canvas.style;
-      Object.assign(canvas.style, { left, top, width, height, pointerEvents: 'none' });
-      chart.canvas.after(canvas);
+      const box = document.createElement('div');
+      box.id = `${chart.canvas.id}Ring`;
+      box.className = 'ring';
+      box.hidden = true;
+      box.setAttribute('aria-hidden', 'true');
+      const ring = document.createElement('div');
+      Object.assign(box.style, { overflow: 'hidden', pointerEvents: 'none' });
+      Object.assign(ring.style, {
+        position: 'absolute', left: '0', top: '0', width: `${2 * Outer}px`, height: `${2 * Outer}px`,
+        boxSizing: 'border-box', border: `${Pen}px solid ${colour}`, borderRadius: '50%', willChange: 'transform',
+      });
+      box.append(ring);
+      chart.canvas.after(box);
       // The chart's axes move with zoom and pan: its ring follows each drawing.
-      chart.afterDraw = () => this.draw(i);
-      return { chart, canvas, drawn: null };
+      chart.afterDraw = () => this.place(i);
+      return { chart, box, ring, plot: '' };
     });
   }
 
   // Rings round `points` (RingPoints of the scene module), or none for null.
   show(points) {
     this.points = points;
-    for (let i = 0; i < this.rings.length; ++i) this.draw(i);
+    for (let i = 0; i < this.rings.length; ++i) this.place(i);
   }
 
   hide() { this.show(null); }
 
-  // Ring `i` at its point, within its chart's plot area, sharp at the
-  // device pixel ratio and the page's scale, as the chart.
-  draw(i) {
-    const ring = this.rings[i];
-    const { chart, canvas } = ring;
-    canvas.hidden = !this.points;
+  // Ring `i` at its point (on the marker's centre), within its chart's plot area.
+  place(i) {
+    const { chart, box, ring } = this.rings[i];
+    box.hidden = !this.points;
     if (!this.points) return;
-    const ratio = (window.devicePixelRatio || 1) * Chart.pageScale;
-    const width = Math.round(chart.width * ratio);
-    const height = Math.round(chart.height * ratio);
-    const ctx = canvas.getContext('2d');
-    if (canvas.width !== width || canvas.height !== height) {
-      Object.assign(canvas, { width, height });
-      ring.drawn = null;
+    const { left, top, width, height } = chart.plot;
+    const plot = `${left} ${top} ${width} ${height}`;
+    if (plot !== this.rings[i].plot) {
+      this.rings[i].plot = plot;
+      Object.assign(box.style, {
+        left: `${parseFloat(chart.canvas.style.left) + left}px`, top: `${parseFloat(chart.canvas.style.top) + top}px`,
+        width: `${width + 1}px`, height: `${height + 1}px`,
+      });
     }
-    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    // Only the box of the ring drawn before is cleared: a frame asks this of four charts.
-    if (ring.drawn) ctx.clearRect(ring.drawn.x - Radius - Pen, ring.drawn.y - Radius - Pen, 2 * (Radius + Pen), 2 * (Radius + Pen));
-    const x = Math.round(chart.px(this.points[2 * i])) + 0.5;  // on the marker's centre
-    const y = Math.round(chart.py(this.points[2 * i + 1])) + 0.5;
-    const { left, top, width: w, height: h } = chart.plot;
-    ring.drawn = { x, y };
-    canvas.dataset.at = `${this.points[2 * i]} ${this.points[2 * i + 1]}`;
-    if (!(x > left - Radius - Pen && x < left + w + Radius + Pen && y > top - Radius - Pen && y < top + h + Radius + Pen)) return;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, w + 1, h + 1);
-    ctx.clip();
-    ctx.beginPath();
-    ctx.arc(x, y, Radius, 0, 2 * Math.PI);
-    ctx.lineWidth = Pen;
-    ctx.strokeStyle = this.colour;
-    ctx.stroke();
-    ctx.restore();
+    const [x, y] = [this.points[2 * i], this.points[2 * i + 1]];
+    const cx = Math.max(-100, Math.min(width + 100, Math.round(chart.px(x)) + 0.5 - left));
+    const cy = Math.max(-100, Math.min(height + 100, Math.round(chart.py(y)) + 0.5 - top));
+    ring.style.transform = `translate(${cx - Outer}px, ${cy - Outer}px)`;
+    box.dataset.at = `${x} ${y}`;
   }
 }
