@@ -31,6 +31,31 @@ TEST(Playback, DefaultSpeedPlaysAStartPeriodInAboutTwoSeconds)
     EXPECT_LT(seconds, 2.5);
 }
 
+TEST(Playback, PlayPauseTheSliderAndTheArrows)
+{
+    const TMechanismTrack run = Steps(11, 0.1, false);
+    TPlayhead head;
+    PlayOrPause(head, Steps(1, 0.1, false), true, true);
+    EXPECT_FALSE(head.Playing) << "one state never plays";
+    // At the end without the loop, playing starts over; with it, it goes on from there.
+    head.Step = 10;
+    PlayOrPause(head, run, true, true);
+    EXPECT_EQ(ShownIndex(head, run), 10u);
+    PlayOrPause(head, run, true, false);
+    EXPECT_TRUE(head.Playing);
+    EXPECT_EQ(ShownIndex(head, run), 0u);
+    // The arrows only while paused, never past either end.
+    EXPECT_FALSE(StepWhilePaused(head, run, 1));
+    PlayOrPause(head, run, false, false);
+    EXPECT_FALSE(StepWhilePaused(head, run, -1));
+    EXPECT_TRUE(StepWhilePaused(head, run, 1));
+    EXPECT_EQ(ShownIndex(head, run), 1u);
+    // The slider: the last state for any index past it.
+    MoveToState(head, run, 99);
+    EXPECT_EQ(ShownIndex(head, run), 10u);
+    EXPECT_FALSE(StepWhilePaused(head, run, 1));
+}
+
 TEST(Playback, StopsAtTheEndOrLoops)
 {
     const TMechanismTrack run = Steps(11, 0.1, false);  // 1 s of model time
