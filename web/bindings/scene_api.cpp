@@ -183,22 +183,17 @@ EMSCRIPTEN_KEEPALIVE std::int32_t PlayMainRun(std::int32_t lastIndex)
     return std::int32_t(Track.Count());
 }
 
-// A settled motion: input area = its m, k, a, b, c, h and v0 (the part's
-// summary), then `count` times t, x and v; `periodic` 1 where its states are
-// whole periods. Returns how many states it plays.
+// A settled motion: input area = its parameters as for PlayMainRun (the
+// spring ratio left out: it is set here as the sweep sets it), then `count`
+// times t, x and v; `periodic` 1 where its states are whole periods. Returns
+// how many states it plays.
 EMSCRIPTEN_KEEPALIVE std::int32_t PlaySettledMotion(std::int32_t count, std::int32_t periodic)
 {
     TInputReader reader;
     TSettledMotion motion;
     TModelParams& p = motion.Params;
-    p.Mass = reader.Number();
-    p.SpringConstant = reader.Number();
-    p.CoefA = reader.Number();
-    p.CoefB = reader.Number();
-    p.CoefC = reader.Number();
-    p.StepSize = reader.Number();
-    p.TransportVelocity = reader.Number();
-    p.SpringRatio = SpringRatioOf(p.SpringConstant, p.Mass);  // as the sweep sets it
+    p = ReadParams(reader);
+    p.SpringRatio = SpringRatioOf(p.SpringConstant, p.Mass);
     const std::size_t n = std::size_t(std::max(count, 0));
     motion.T = ReadColumn(reader, n);
     motion.X = ReadColumn(reader, n);

@@ -69,7 +69,8 @@ export class SceneModule {
   playSettledMotion(motion) {
     const p = motion.params;
     this.putParts([
-      Float64Array.of(p.mass, p.springConstant, p.coefA, p.coefB, p.coefC, p.stepSize, p.transportVelocity),
+      // As TModelParams orders them: steps (none), h, v0, m, k, a, b, c, k/m (the module's to set).
+      Float64Array.of(0, p.stepSize, p.transportVelocity, p.mass, p.springConstant, p.coefA, p.coefB, p.coefC, 0),
       Float64Array.from(motion.t), Float64Array.from(motion.x), Float64Array.from(motion.v),
     ]);
     return this.module._PlaySettledMotion(motion.t.length, motion.periodic ? 1 : 0);
