@@ -22,16 +22,16 @@
 //     processor's widest vectors). Target: the page within 1.5x the baseline.
 // Medians; lane-steps per second beside them.
 // Needs the built page (scripts/web_build.sh), the native driver
-// (scripts/web_test.sh builds it in build-web-native) and `npm ci`.
+// (scripts/web_test.sh builds it, in build-web-native unless OSCILATOR_NATIVE_BUILD
+// names another build) and `npm ci`.
 // Usage: node bench/web_sweep_bench.mjs [runs, default 15] [page folder, default build-web/page] [another page folder]
 // With another page folder (say, a build from before a change), its page's
 // sweeps alternate with the first page's, for an interleaved A/B.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { launchBrowser, openPage, root, servePage, StartTexts } from '../tests/web/harness.mjs';
+import { launchBrowser, nativeSweepDriver as nativeDriver, openPage, root, servePage, StartTexts } from '../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 15);
-const nativeDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
 const baselineDriver = path.join(root, 'build-web-baseline/tests/web/sweep_csv_driver');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

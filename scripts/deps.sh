@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose.
-# Usage: scripts/deps.sh run|package|web|webtest|test
+# Usage: scripts/deps.sh run|package|web|webtest|test|bench
 #   run      build the desktop program and run it
 #   package  as run, and build the Debian package
 #   web      build the browser edition and serve it
 #   webtest  as web, and test it against the native core in headless Chromium
-#   test     everything: build and run all tests, benchmarks, fuzzers and checks
+#   test     all of the above: build and run all tests, fuzzers and checks, build the benchmarks
+#   bench    as test, and the Python peers the benchmarks run against
 set -euo pipefail
-profile=${1:?usage: deps.sh run|package|web|webtest|test}
+profile=${1:?usage: deps.sh run|package|web|webtest|test|bench}
 
 run=(
   cmake g++ make pkg-config
@@ -25,9 +26,9 @@ test=(
   xvfb xauth xdotool x11-utils python3 locales
   appstream desktop-file-utils lintian
   clang-14 libclang-rt-14-dev
-  python3-numpy python3-numba python3-matplotlib python3-pil
-  python3-pandas
 )
+# No test needs them: the peers of the benchmarks, and pandas of the README's example.
+bench=(python3-numpy python3-numba python3-matplotlib python3-pil python3-pandas)
 
 case $profile in
   run) packages=("${run[@]}") ;;
@@ -35,7 +36,8 @@ case $profile in
   web) packages=("${web[@]}") ;;
   webtest) packages=("${web[@]}" "${webtest[@]}") ;;
   test) packages=("${run[@]}" "${package[@]}" "${web[@]}" "${webtest[@]}" "${test[@]}") ;;
-  *) echo "deps.sh: unknown purpose '$profile' (run, package, web, webtest or test)" >&2; exit 2 ;;
+  bench) packages=("${run[@]}" "${package[@]}" "${web[@]}" "${webtest[@]}" "${test[@]}" "${bench[@]}") ;;
+  *) echo "deps.sh: unknown purpose '$profile' (run, package, web, webtest, test or bench)" >&2; exit 2 ;;
 esac
 
 missing=()

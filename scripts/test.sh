@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
-# The plain build's tests run side by side too: each has its own temporary
-# folder and offscreen screen; the two that start an X server take turns
-# (RESOURCE_LOCK). Under the sanitizers they run one at a time: the leak
-# checker's stop of a process at its exit once failed with another beside it.
+# The tests run side by side: each has its own temporary folder and offscreen
+# screen; the two that start an X server take turns (RESOURCE_LOCK). Under the
+# sanitizers a test that fails is run once more: the leak checker's stop of a
+# process at its exit once failed with another test beside it, and passed
+# alone; a sanitizer's finding fails both times.
 # Each stage says when it starts, so a slow one shows in the log.
 stage() { echo "== $1 (${SECONDS} s into the test command)"; }
 
@@ -29,12 +30,13 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
 
 stage "Browser edition"
 # The core in WebAssembly against the native core, and the browser page in
-# headless Chromium (installs emscripten, chromium and the node packages it needs).
-bash scripts/web_test.sh
+# headless Chromium (installs emscripten, chromium and the node packages it needs),
+# the native side from the Release build above.
+OSCILATOR_NATIVE_BUILD=build bash scripts/web_test.sh
 
 stage "Fuzzing"
 # Half a minute per target, both at once; a finding fails the run.

@@ -8,10 +8,15 @@ bash scripts/deps.sh webtest
 bash scripts/web_build.sh
 
 # The native side of the comparisons: the same driver, built with GCC, and
-# the native sweep the analysis panel's is compared with.
-cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release \
-  -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
-cmake --build build-web-native -j"$(nproc)" --target core_driver sweep_csv_driver
+# the native sweep the analysis panel's is compared with. In a Release build
+# with the tests that OSCILATOR_NATIVE_BUILD names (the test command's), else
+# in a build of their own.
+native=${OSCILATOR_NATIVE_BUILD:-build-web-native}
+if [ -z "${OSCILATOR_NATIVE_BUILD:-}" ]; then
+  cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release \
+    -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" -j"$(nproc)" --target core_driver sweep_csv_driver
 
 # playwright-core brings no browser and downloads none; the tests use /usr/bin/chromium.
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error

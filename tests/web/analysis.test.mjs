@@ -10,10 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { bytesOf, menuOpen, pasteInto } from './chart_helpers.mjs';
-import { browserForTests, driverOutput, memoText, pageDir, root, StartTexts } from './harness.mjs';
+import { browserForTests, driverOutput, memoText, pageDir, StartTexts, nativeSweepDriver as sweepDriver } from './harness.mjs';
 
 const session = browserForTests();
-const sweepDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
 const Modes = { 'od pokoja': 0, 'nadväzne nahor': 1, 'nadväzne nadol': 2 };
 const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
 // Files the page loads only when the panel first opens.

@@ -14,7 +14,11 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 // OSCILATOR_WEB_BUILD names another emscripten build than build-web.
 export const webBuild = path.resolve(root, process.env.OSCILATOR_WEB_BUILD ?? 'build-web');
 export const pageDir = path.join(webBuild, 'page');
-const nativeDriver = path.join(root, 'build-web-native/tests/web/core_driver');
+// The native drivers the page's numbers are compared with: OSCILATOR_NATIVE_BUILD
+// names another GCC build than build-web-native (the test command's Release build).
+export const nativeBuild = path.resolve(root, process.env.OSCILATOR_NATIVE_BUILD ?? 'build-web-native');
+export const nativeSweepDriver = path.join(nativeBuild, 'tests/web/sweep_csv_driver');
+const nativeDriver = path.join(nativeBuild, 'tests/web/core_driver');
 const wasmDriver = path.join(webBuild, 'tests/web/core_driver.js');
 
 // The driver's output for one command: 'native' or 'wasm'.

@@ -10,10 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { bytesOf, menuOpen, pasteInto } from './chart_helpers.mjs';
-import { browserForTests, memoText, root, StartTexts } from './harness.mjs';
+import { browserForTests, memoText, StartTexts, nativeSweepDriver as sweepDriver } from './harness.mjs';
 
 const session = browserForTests();
-const sweepDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
 const Modes = { 'od pokoja': 0, 'nadväzne nahor': 1, 'nadväzne nadol': 2 };
 const Params = ['koeficient a', 'koeficient b', 'koeficient trenia', 'konštanta pružiny [N/m]', 'hmotnosť [kg]'];
 const SweepIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
