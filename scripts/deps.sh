@@ -19,8 +19,9 @@ run=(
 package=(dpkg-dev file)
 web=(emscripten node-acorn cmake make python3)
 webtest=(chromium g++ libgtest-dev)
-# node's own npm comes with the machine's node; Debian's only where there is none.
-command -v npm >/dev/null || webtest+=(npm)
+# node's own npm comes with the machine's node; Debian's only where there is none
+# (the page's build installs its GIF encoder through npm).
+command -v npm >/dev/null || web+=(npm)
 test=(
   libgtest-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool x11-utils python3 locales

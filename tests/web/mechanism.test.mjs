@@ -12,10 +12,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { bytesOf, chartPixels, chartState, pageDownloads, pasteInto, pixelOf } from './chart_helpers.mjs';
-import { browserForTests, launchBrowser, memoText, openPage, root, servePage, StartTexts } from './harness.mjs';
+import { browserForTests, launchBrowser, memoText, openPage, servePage, StartTexts, nativeSweepDriver as sweepDriver } from './harness.mjs';
 
 const session = browserForTests();
-const sweepDriver = path.join(root, 'build-web-native/tests/web/sweep_csv_driver');
 const Sweep = ['5', '25', '21', '30000'];  // 10 m/s (index 5) sticks
 
 // The native mechanism: { frames, scenes } (sweep_csv_driver runscene / motionscene).
