@@ -16,7 +16,7 @@ const session = browserForTests();
 const Modes = { 'od pokoja': 0, 'nadväzne nahor': 1, 'nadväzne nadol': 2 };
 const InputIds = ['SweepFrom', 'SweepTo', 'SweepCount', 'SweepSteps'];
 // Files the page loads only when the panel first opens.
-const AnalysisFiles = ['analysis.js', 'analysis_plot.js', 'diagram.js', 'map_run.js', 'map_view.js', 'sweep_binding.js',
+const AnalysisFiles = ['analysis.js', 'analysis_plot.js', 'diagram.js', 'map_run.js', 'map_view.js', 'module_texts.js', 'sweep_binding.js',
   'sweep_pool.js', 'sweep_worker.js', 'sweep.js', 'sweep.wasm'];
 
 // The native engine's output ('csv' or 'texts') for the same texts.

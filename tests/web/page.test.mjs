@@ -88,7 +88,7 @@ test('the window: controls where the desktop has them, start texts, focus on Kro
   assert.deepEqual(files.filter((name) => !session.server.requests.includes(`/${name}`) && !browsers.includes(name)).sort(),
     ['analysis.js', 'analysis_plot.js', 'chart_frame.js', 'chart_saves.js', 'chart_svg.js', 'diagram.js',
       'floating_panel.js', 'gifenc-LICENSE.md', 'gifenc.js', 'index.html', 'map_run.js', 'map_view.js', 'mechanism.js',
-      'mechanism_binding.js', 'mechanism_gif.js', 'mechanism_paint.js', 'mechanism_rings.js', 'scene.js', 'scene.wasm',
+      'mechanism_binding.js', 'mechanism_gif.js', 'mechanism_paint.js', 'mechanism_rings.js', 'module_texts.js', 'scene.js', 'scene.wasm',
       'settled.js', 'settled_chart.js', 'svg_context.js', 'sweep.js', 'sweep.wasm', 'sweep_binding.js', 'sweep_pool.js',
       'sweep_worker.js']);
   const size = files.filter((name) => name === 'index.html' || session.server.requests.includes(`/${name}`))

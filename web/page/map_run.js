@@ -11,14 +11,10 @@ import { attachHint } from './hints.js';
 import { RegimeMapView } from './map_view.js';
 import { FromRest } from './sweep_binding.js';
 import { stretchOf } from './sweep_pool.js';
+import { element } from './floating_panel.js';
 
 export const MapInputIds = ['MapFrom', 'MapTo', 'MapCount'];
 
-const element = (tag, props = {}, children = []) => {
-  const e = Object.assign(document.createElement(tag), props);
-  e.append(...children);
-  return e;
-};
 
 export class MapPart {
   // `sweep`: the panel's Sweep; `host`: the panel's host (core, onEdit);

@@ -4,9 +4,9 @@
 // shown as the module's compact list of shapes, which mechanism_paint.js
 // walks. The geometry, colours, texts and the rules of playing are the module's.
 import OscilatorScene from './scene.js';
+import { cStringAt, outputText } from './module_texts.js';
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 
 // The last run's column length, parameters and states, as doubles, from the
 // core (`core`, core_binding.js; LastRunStates in web/bindings/core_api.cpp),
@@ -27,15 +27,9 @@ export class SceneModule {
     this.tables = JSON.parse(this.cString(module._SceneTables()));
   }
 
-  cString(address) {
-    const bytes = this.module.HEAPU8;
-    return decoder.decode(bytes.subarray(address, bytes.indexOf(0, address)));
-  }
+  cString(address) { return cStringAt(this.module, address); }
 
-  output(length) {
-    const at = this.module._OutputText();
-    return decoder.decode(this.module.HEAPU8.subarray(at, at + length));
-  }
+  output(length) { return outputText(this.module, length); }
 
   // Doubles and length-prefixed texts into the input area, one after the other.
   putParts(parts) {

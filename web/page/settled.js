@@ -8,12 +8,8 @@
 import { showBox } from './boxes.js';
 import { attachChartMenus } from './chart_menu.js';
 import { SettledChart } from './settled_chart.js';
+import { element } from './floating_panel.js';
 
-const element = (tag, props = {}, children = []) => {
-  const e = Object.assign(document.createElement(tag), props);
-  e.append(...children);
-  return e;
-};
 
 export class SettledPart {
   // `sweep`: the panel's sweep module (sweep_binding.js); `host`: the

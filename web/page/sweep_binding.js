@@ -3,9 +3,9 @@
 // its memory. Every sweep, check, text and CSV comes from the module.
 import OscilatorSweep from './sweep.js';
 import { putUtf16 } from './utf16_input.js';
+import { cStringAt, outputText } from './module_texts.js';
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 
 // sweep.wasm compiled once; the workers get the compiled module with their
 // first message, so it is fetched and compiled once for all of them.
@@ -34,15 +34,9 @@ export class Sweep {
     this.tables = JSON.parse(this.cString(module._SweepStartUp()));
   }
 
-  cString(address) {
-    const bytes = this.module.HEAPU8;
-    return decoder.decode(bytes.subarray(address, bytes.indexOf(0, address)));
-  }
+  cString(address) { return cStringAt(this.module, address); }
 
-  output(length) {
-    const at = this.module._OutputText();
-    return decoder.decode(this.module.HEAPU8.subarray(at, at + length));
-  }
+  output(length) { return outputText(this.module, length); }
 
   doubles(address, count) {
     return new Float64Array(this.module.HEAPU8.buffer.slice(address, address + 8 * count));
