@@ -22,11 +22,15 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 stage "Sanitizer build and tests"
 # -O1 with line tables only: what the sanitizers need for their reports, in
-# about 60 % of the build time of -O2 -g.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1 -DNDEBUG" -DOSCILATOR_SANITIZE=ON -DOSCILATOR_BUILD_BENCH=OFF
+# about 60 % of the build time of -O2 -g. The parts without Qt (the runs, the
+# sweep, the files, the front ends' rules, the picture, the command line) and
+# their tests: the window and its tests built a second time took a third of
+# the test command's time, which is to stay within twenty minutes.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1 -DNDEBUG" -DOSCILATOR_SANITIZE=ON \
+  -DOSCILATOR_BUILD_UI=OFF -DOSCILATOR_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-# Any sanitizer report fails its test; leaks of system libraries under Qt are
-# suppressed (tests/lsan.supp).
+# Any sanitizer report fails its test (tests/lsan.supp names leaks of system
+# libraries under Qt, for a sanitizer build with the window).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \

@@ -4,8 +4,8 @@
 #     and the library: the plain ones are found;
 #  2. QCustomPlot compiled from its sources (Debian's source package, fetched
 #     with a private apt state so the system's lists stay as they are): the
-#     program and the tests of the charts, their menu and exports are built
-#     against it and pass.
+#     charts' library, which is what draws through QCustomPlot, and its tests
+#     are built against it and pass.
 # Usage: qcustomplot_fallback.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 source_dir=$1
@@ -43,10 +43,10 @@ configure "$scratch/source" -DOSCILATOR_BUILD_TESTS=ON -DOSCILATOR_QCUSTOMPLOT_S
   -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0
 grep -q -- "-- QCustomPlot: compiled from $qcp" "$scratch/source.configure.log" ||
   { echo "the sources were not compiled in"; exit 1; }
-# The tests of what draws through QCustomPlot: the charts, their menu and exports.
-cmake --build "$scratch/source" --target oscilator chart_tests chart_menu_tests -j"$(nproc)"
-for tests in chart_tests chart_menu_tests; do
-  QT_QPA_PLATFORM="offscreen:configfile=$source_dir/tests/offscreen_1920x1080.json" \
-    "$scratch/source/tests/$tests" --gtest_brief=1
-done
+# The tests of what draws through QCustomPlot: the charts, their pictures
+# and bitmaps. (The whole window and its menu's tests as well took five
+# minutes of the test command's twenty.)
+cmake --build "$scratch/source" --target chart_tests -j"$(nproc)"
+QT_QPA_PLATFORM="offscreen:configfile=$source_dir/tests/offscreen_1920x1080.json" \
+  "$scratch/source/tests/chart_tests" --gtest_brief=1
 echo "built and tested against $qcp"

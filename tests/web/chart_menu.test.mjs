@@ -144,6 +144,7 @@ test('Uložiť graf ako: a PNG at twice the size or an SVG, named after the char
   let downloads = 0;
   page.on('download', () => ++downloads);
   await choose(page, 2, 'savePicture');
+  await page.waitForSelector('#SaveBox[open]');  // as a user sees it before pressing Escape
   await page.keyboard.press('Escape');
   await page.waitForTimeout(300);
   assert.equal(downloads, 0);
