@@ -181,6 +181,33 @@ test('on a touch screen every field and button is at least 24 x 24 CSS pixels as
     }
   });
 
+
+// On the analysis panel's chart `selector` (the diagram or the map): a finger
+// dragged down-right zooms and back up-left returns to the automatic view; a
+// long press opens the menu and runs nothing (closed again by Escape). Gives
+// the chart's plot area and scale for taps.
+async function zoomAndLongPress(page, touch, selector) {
+  const box = await page.locator(selector).boundingBox();
+  const scale = box.width / (await page.$eval(selector, (c) => parseFloat(c.style.width)));
+  const [left, top, width, height] = (await page.$eval(selector, (c) => c.dataset.plot)).split(' ').map(Number);
+  const at = (fx, fy) => ({ x: box.x + (left + fx * width) * scale, y: box.y + (top + fy * height) * scale });
+  const automatic = () => page.$eval(selector, (c) => c.dataset.auto === 'true');
+
+  await fingerDrag(touch, [at(0.2, 0.2)], [at(0.6, 0.7)]);
+  assert.equal(await automatic(), false);
+  await fingerDrag(touch, [at(0.6, 0.7)], [at(0.2, 0.2)]);
+  assert.equal(await automatic(), true);
+
+  await touch('touchStart', [at(0.5, 0.5)]);
+  await page.waitForTimeout(650);
+  await touch('touchEnd', []);
+  assert.equal(await menuOpen(page), true);
+  await page.waitForTimeout(200);
+  assert.equal(await page.$eval('#Memo1', (memo) => memo.value), '');
+  await page.keyboard.press('Escape');
+  return { left, top, width, height, scale };
+}
+
 test('the analysis diagram answers the same touches: one finger zooms, a long press opens the menu and names no speed, a tap names one',
   { timeout: 120_000 }, async () => {
     const { page, errors } = await openPage(browser.context, server.url);
@@ -194,24 +221,7 @@ test('the analysis diagram answers the same touches: one finger zooms, a long pr
     await page.waitForSelector('#Analysis[open]');
     await page.tap('#SweepStart');
     await page.waitForFunction(() => document.getElementById('Analysis').dataset.sweeps === '1', null, { timeout: 90_000 });
-    const box = await page.locator('#Diagram').boundingBox();
-    const scale = box.width / (await page.$eval('#Diagram', (c) => parseFloat(c.style.width)));
-    const [left, top, width, height] = (await page.$eval('#Diagram', (c) => c.dataset.plot)).split(' ').map(Number);
-    const at = (fx, fy) => ({ x: box.x + (left + fx * width) * scale, y: box.y + (top + fy * height) * scale });
-    const diagramAuto = () => page.$eval('#Diagram', (c) => c.dataset.auto === 'true');
-
-    await fingerDrag(touch, [at(0.2, 0.2)], [at(0.6, 0.7)]);
-    assert.equal(await diagramAuto(), false);
-    await fingerDrag(touch, [at(0.6, 0.7)], [at(0.2, 0.2)]);
-    assert.equal(await diagramAuto(), true);
-
-    await touch('touchStart', [at(0.5, 0.5)]);
-    await page.waitForTimeout(650);
-    await touch('touchEnd', []);
-    assert.equal(await menuOpen(page), true);
-    await page.waitForTimeout(200);
-    assert.equal(await page.$eval('#Memo1', (memo) => memo.value), '');
-    await page.keyboard.press('Escape');
+    const { left, top, width, height, scale } = await zoomAndLongPress(page, touch, '#Diagram');
     await page.tap('#Diagram', { position: { x: (left + 0.5 * width) * scale, y: (top + 0.5 * height) * scale } });
     await page.waitForFunction(() => document.getElementById('Memo1').value !== '');
     assert.deepEqual(errors, []);
@@ -236,24 +246,7 @@ test('the regime map answers them too: one finger zooms, a long press opens the 
     }
     await page.tap('#SweepStart');
     await page.waitForFunction(() => document.getElementById('Analysis').dataset.maps === '1', null, { timeout: 90_000 });
-    const box = await page.locator('#Map').boundingBox();
-    const scale = box.width / (await page.$eval('#Map', (c) => parseFloat(c.style.width)));
-    const [left, top, width, height] = (await page.$eval('#Map', (c) => c.dataset.plot)).split(' ').map(Number);
-    const at = (fx, fy) => ({ x: box.x + (left + fx * width) * scale, y: box.y + (top + fy * height) * scale });
-    const mapAuto = () => page.$eval('#Map', (c) => c.dataset.auto === 'true');
-
-    await fingerDrag(touch, [at(0.2, 0.2)], [at(0.6, 0.7)]);
-    assert.equal(await mapAuto(), false);
-    await fingerDrag(touch, [at(0.6, 0.7)], [at(0.2, 0.2)]);
-    assert.equal(await mapAuto(), true);
-
-    await touch('touchStart', [at(0.5, 0.5)]);
-    await page.waitForTimeout(650);
-    await touch('touchEnd', []);
-    assert.equal(await menuOpen(page), true);
-    await page.waitForTimeout(200);
-    assert.equal(await page.$eval('#Memo1', (memo) => memo.value), '');
-    await page.keyboard.press('Escape');
+    const { left, top, width, height, scale } = await zoomAndLongPress(page, touch, '#Map');
     const fields = () => Promise.all(['#Edit3', '#Edit6'].map((id) => page.inputValue(id)));
     const before = await fields();
     await page.tap('#Map', { position: { x: (left + 0.45 * width) * scale, y: (top + 0.45 * height) * scale } });
